@@ -48,7 +48,20 @@ StatusCallback EventLog::Callback() {
     return [this](int code, double value, const wchar_t* text) {
         std::lock_guard<std::mutex> guard(lock_);
         events_.push_back({code, value, text});
+        for (const auto& [event, file] : fileRules_) {
+            if (event == events_.back()) testing_support::WriteFile(file, "");
+        }
     };
+}
+
+void EventLog::CreateFileOn(const Event& event, fs::path file) {
+    std::lock_guard<std::mutex> guard(lock_);
+    fileRules_.emplace_back(event, std::move(file));
+}
+
+std::string AwaitLine(const fs::path& file) {
+    const std::u8string utf8 = file.u8string();
+    return "await " + std::string(utf8.begin(), utf8.end()) + "\n";
 }
 
 void EventLog::Clear() {

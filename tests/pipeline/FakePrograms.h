@@ -33,10 +33,18 @@ public:
     std::vector<int> Codes() const;
     // Waits until an event with the code has arrived.
     bool WaitFor(int code, int timeoutMs = 10000) const;
+    // Creates the file once an event equal to event has arrived: the other
+    // half of a fake program's "await", so that what the program writes after
+    // it can never share a read with the line that made the event.
+    void CreateFileOn(const Event& event, std::filesystem::path file);
 
 private:
     mutable std::mutex lock_;
     std::vector<Event> events_;
+    std::vector<std::pair<Event, std::filesystem::path>> fileRules_;
 };
+
+// A script line "await PATH" for the file.
+std::string AwaitLine(const std::filesystem::path& file);
 
 }  // namespace pipeline_test

@@ -96,7 +96,10 @@ TEST_F(PackageRunnerTest, OutputLeftInThePipeWhenThePackageEndsIsStillParsed) {
 }
 
 TEST_F(PackageRunnerTest, ALineCutAcrossWritesIsJoinedBeforeItIsParsed) {
-    const auto events = Run("put Sta\npause 250\nout te=Fail\npause 200\nout State=Success\n");
+    const fs::path seen = dir_ / "seen";
+    log_.CreateFileOn({2004, 0, L"安装包安装失败"}, seen);
+    const auto events = Run("put Sta\npause 250\nout te=Fail\n" + pipeline_test::AwaitLine(seen) +
+                            "out State=Success\n");
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events.back(), (Event{2004, 0, L"安装包安装失败"}));
 }
@@ -113,8 +116,12 @@ TEST_F(PackageRunnerTest, APackageThatKeepsWritingAfterTheDecisionNeverBlocks) {
 // it its output; the run ends with the package, not with that program.
 TEST_F(PackageRunnerTest, AProgramThePackageLeftRunningDoesNotHoldTheRunOpen) {
     const fs::path package = dir_ / "launcher.exe";
-    pipeline_test::MakeFake("fake-package", "out State=Success\nlinger 60000\nout Progress=0.5\n",
-                            package);
+    const fs::path seen = dir_ / "seen";
+    log_.CreateFileOn({2003, 0, L""}, seen);
+    pipeline_test::MakeFake(
+        "fake-package",
+        "out State=Success\nlinger 60000\n" + pipeline_test::AwaitLine(seen) + "out Progress=0.5\n",
+        package);
     std::atomic<bool> ended{false};
     PackageRunner runner(log_.Callback(), L"\"" + Wide(package) + L"\"", L"");
     runner.SetRunEndedHandler([&] { ended = true; });
@@ -124,15 +131,22 @@ TEST_F(PackageRunnerTest, AProgramThePackageLeftRunningDoesNotHoldTheRunOpen) {
 }
 
 TEST_F(PackageRunnerTest, EncodeLinesDecodeTheFollowingReads) {
-    // 中文 in GBK is D6 D0 CE C4.
-    const auto events = Run(
-        "out Encode=936\npause 250\nout Message=\\xD6\\xD0\\xCE\\xC4\npause 250\n"
-        "out Encode=UTF8\npause 250\nout Message=\xE4\xB8\xAD\xE6\x96\x87\nout State=Success\n");
+    // Each "Encode=" line is followed by a marker message that the test must
+    // see before the program writes on. 中文 in GBK is D6 D0 CE C4.
+    const fs::path gbk = dir_ / "gbk";
+    const fs::path utf8 = dir_ / "utf8";
+    log_.CreateFileOn({3009, 0, L"gbk"}, gbk);
+    log_.CreateFileOn({3009, 0, L"utf8"}, utf8);
+    const auto events = Run("out Encode=936\nout Message=gbk\n" + pipeline_test::AwaitLine(gbk) +
+                            "out Message=\\xD6\\xD0\\xCE\\xC4\n"
+                            "out Encode=UTF8\nout Message=utf8\n" +
+                            pipeline_test::AwaitLine(utf8) +
+                            "out Message=\xE4\xB8\xAD\xE6\x96\x87\nout State=Success\n");
     std::vector<std::wstring> messages;
     for (const auto& e : events) {
         if (e.code == 3009) messages.push_back(e.text);
     }
-    EXPECT_EQ(messages, (std::vector<std::wstring>{L"中文", L"中文"}));
+    EXPECT_EQ(messages, (std::vector<std::wstring>{L"gbk", L"中文", L"utf8", L"中文"}));
 }
 
 TEST_F(PackageRunnerTest, APackageThatCannotStartFailsWithValueTwo) {

@@ -65,9 +65,13 @@ TEST_F(UnInstallerTest, RunsTheProgramInTheOldFolderAndEndsWithItsOutcome) {
         // Written just before the end: never lost.
         {"out Progress=0.5\npause 30\nput Error=late",
          {{5002, 0, L""}, {5002, 0.5, L""}, {5005, 0, L"late"}}},
-        {"out Encode=936\npause 200\nout Error=\\xD6\\xD0\\xCE\\xC4\n",
-         {{5002, 0, L""}, {5005, 0, L"中文"}}},
+        // The test sees the progress before the program writes on, so the
+        // error comes in a read of its own, decoded with the new code page.
+        {"out Encode=936\nout Progress=0.25\n" + pipeline_test::AwaitLine(dir_ / "seen") +
+             "out Error=\\xD6\\xD0\\xCE\\xC4\n",
+         {{5002, 0, L""}, {5002, 0.25, L""}, {5005, 0, L"中文"}}},
     };
+    log_.CreateFileOn({5002, 0.25, L""}, dir_ / "seen");
     for (const auto& c : cases) EXPECT_EQ(Run(c.script), c.events) << c.script;
     EXPECT_TRUE(fs::exists(oldDir() / "removed.txt"));
 }

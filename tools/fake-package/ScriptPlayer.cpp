@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <sstream>
 #include <thread>
 
@@ -95,6 +96,19 @@ std::string JoinArguments(const std::vector<std::wstring>& arguments) {
     return platform::ToUtf8(joined);
 }
 
+// Waits until the file exists: the test creates it once it has seen what was
+// written before, so what follows can never share a read with it.
+bool AwaitFile(const std::string& utf8Path) {
+    const std::filesystem::path path(std::u8string(utf8Path.begin(), utf8Path.end()));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    std::error_code ignored;
+    while (!std::filesystem::exists(path, ignored)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
 // True when this process is the copy that "linger" started; it has then held
 // on and should end.
 bool LingerIfAsked(const std::vector<std::wstring>& arguments) {
@@ -152,6 +166,11 @@ int PlayScript(const std::string& script, const ScriptContext& context) {
                                  options)) {
                 Complain("cannot start the lingering copy");
                 return 4;
+            }
+        } else if (command == "await") {
+            if (!AwaitFile(rest)) {
+                Complain("waited in vain for " + rest);
+                return 7;
             }
         } else if (command == "exit") {
             return std::stoi(rest);

@@ -12,6 +12,8 @@
 //   linger MS        starts a copy of this program that keeps standard output
 //                    open for MS milliseconds (or until its standard input
 //                    ends), as a program started by an installer may
+//   await PATH       waits (two minutes at most, else exit code 7) until the
+//                    file PATH exists
 //   exit N           ends the program with exit code N (default 0)
 //
 // TEXT is UTF-8 with the escapes \n \r \t \\ \0 and \xHH (a raw byte, written
