@@ -27,6 +27,9 @@ public:
     // Bytes received (0 when the peer has closed), or -1 on an error.
     long Receive(void* buffer, size_t size);
     bool SendAll(const void* data, size_t size);
+    // Ends the connection both ways at once, while the socket stays open: safe
+    // beside a thread that is using it, which then sees the connection end.
+    void Shutdown() const;
     void Close();
 
 private:

@@ -53,11 +53,10 @@ TEST_F(SingleStream, RefusedConnectionsCostTwoEach) {
     PackageServer server(dir / "root");
     testing_support::LogCapture log;
     // The length is learned, then the server goes away during the body.
-    DownloadRecorder recorder(1, server.Url("/download/p.bin?stall=20&at=5000"), dir / "out.bin");
+    DownloadRecorder recorder(1, server.Url("/download/p.bin?die=5000"), dir / "out.bin");
     recorder.Start();
-    ASSERT_TRUE(testing_support::WaitUntil([&] { return server.BodyRanges().size() == 1; }));
-    server.Stop();
     ASSERT_TRUE(recorder.WaitFinal());
+    EXPECT_EQ(server.BodyRanges(), std::vector<std::string>{"-"});
     EXPECT_EQ(recorder.Milestones().back().code, DL_CODE_FAIL);
     EXPECT_EQ(recorder.Milestones().back().value, 7.0);
     // One attempt cut off (18 costs 1), then six refused (7 costs 2): 11 - 12 < 0.

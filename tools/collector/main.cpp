@@ -20,8 +20,8 @@
 #include <thread>
 
 #include "BatchDecoder.h"
-#include "ExitOnEof.h"
 #include "HttpRequest.h"
+#include "ServeConnections.h"
 #include "platform/Socket.h"
 #include "platform/StandardStreams.h"
 
@@ -80,7 +80,7 @@ public:
         return static_cast<bool>(output_);
     }
 
-    void Serve(platform::Socket connection) {
+    void Serve(platform::Socket& connection) {
         std::string error;
         auto request = collector::ReadRequest(connection, error);
         if (!request) {
@@ -156,12 +156,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     platform::WriteStandardOutput("port=" + std::to_string(listener.LocalPort()) + "\n");
-    if (options.exitOnEof) tools::ExitWhenInputEnds();
-    for (;;) {
-        platform::Socket connection = listener.Accept();
-        if (!connection.Valid()) continue;
-        std::thread([&collector, c = std::move(connection)]() mutable {
-            collector.Serve(std::move(c));
-        }).detach();
-    }
+    tools::ServeConnections(
+        listener, options.exitOnEof,
+        [&collector](platform::Socket& connection) { collector.Serve(connection); });
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "HttpHead.h"
+#include "ServeConnections.h"
 #include "utils/Md5.h"
 
 namespace package_server {
@@ -74,12 +75,11 @@ std::string Upper(std::string text) {
 
 }  // namespace
 
-void PackageServer::Serve(platform::Socket connection) {
+void PackageServer::Serve(platform::Socket& connection) {
     RequestReader reader(connection);
     while (auto request = reader.Next()) {
         if (!Answer(connection, *request)) break;
     }
-    connection.Close();
 }
 
 bool PackageServer::Answer(platform::Socket& connection, const Request& request) {
@@ -167,7 +167,8 @@ bool PackageServer::SendFile(platform::Socket& connection, const Request& reques
     if (!SendText(connection, headers + "\r\n")) return false;
     if (head) return !noLength;
 
-    const long long drop = faulty ? Number(request.Parameter("drop"), -1) : -1;
+    const long long die = faulty ? Number(request.Parameter("die"), -1) : -1;
+    const long long drop = die >= 0 ? die : faulty ? Number(request.Parameter("drop"), -1) : -1;
     const long long stall = faulty ? Number(request.Parameter("stall"), 0) : 0;
     const long long stallAt = Number(request.Parameter("at"), 0);
     std::fseek(file.get(), static_cast<long>(range.first), SEEK_SET);
@@ -179,6 +180,7 @@ bool PackageServer::SendFile(platform::Socket& connection, const Request& reques
         if (drop >= 0) limit = std::min(limit, drop - sent);
         if (!stalled) limit = std::min(limit, stallAt - sent);
         if (limit <= 0) {
+            if (die >= 0 && sent >= die) tools::EndServer();
             if (drop >= 0 && sent >= drop) return false;
             std::this_thread::sleep_for(std::chrono::seconds(stall));
             stalled = true;

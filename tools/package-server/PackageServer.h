@@ -17,7 +17,7 @@ public:
     PackageServer(std::string root, FILE* log) : root_(std::move(root)), log_(log) {}
 
     // Answers requests on the connection until the peer closes or a fault ends it.
-    void Serve(platform::Socket connection);
+    void Serve(platform::Socket& connection);
 
 private:
     // False when the connection must be closed afterwards.

@@ -4,10 +4,9 @@
 #include <cstring>
 #include <iostream>
 #include <string>
-#include <thread>
 
-#include "ExitOnEof.h"
 #include "PackageServer.h"
+#include "ServeConnections.h"
 #include "platform/Socket.h"
 
 namespace {
@@ -25,6 +24,8 @@ one). The first line printed is "port=N".
 
 Faults, chosen per request by query parameters (they survive the redirect):
   drop=N      close the connection after N body bytes
+  die=N       end the whole server after N body bytes: later connections are
+              refused
   stall=S     stop sending for S seconds, once, after at=N body bytes (default 0)
   status=C    answer status C instead of the file
   first=K     drop, stall and status hit only the first K GET requests for this
@@ -97,13 +98,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << "port=" << listener.LocalPort() << std::endl;
-    if (options.exitOnEof) tools::ExitWhenInputEnds();
     package_server::PackageServer server(options.root, log);
-    for (;;) {
-        platform::Socket connection = listener.Accept();
-        if (!connection.Valid()) continue;
-        std::thread([&server, c = std::move(connection)]() mutable {
-            server.Serve(std::move(c));
-        }).detach();
-    }
+    tools::ServeConnections(listener, options.exitOnEof,
+                            [&server](platform::Socket& connection) { server.Serve(connection); });
 }

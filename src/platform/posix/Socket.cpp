@@ -102,6 +102,10 @@ bool Socket::SendAll(const void* data, size_t size) {
     return true;
 }
 
+void Socket::Shutdown() const {
+    if (handle_ != kInvalid) ::shutdown(static_cast<int>(handle_), SHUT_RDWR);
+}
+
 void Socket::Close() {
     if (handle_ != kInvalid) ::close(static_cast<int>(std::exchange(handle_, kInvalid)));
 }

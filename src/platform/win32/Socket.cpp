@@ -108,6 +108,10 @@ bool Socket::SendAll(const void* data, size_t size) {
     return true;
 }
 
+void Socket::Shutdown() const {
+    if (handle_ != kInvalid) ::shutdown(Raw(handle_), SD_BOTH);
+}
+
 void Socket::Close() {
     if (handle_ != kInvalid) ::closesocket(Raw(std::exchange(handle_, kInvalid)));
 }
