@@ -56,4 +56,14 @@ else()
   add_library(qm::curl ALIAS CURL::libcurl)
   add_library(qm::gtest INTERFACE IMPORTED GLOBAL)
   target_link_libraries(qm::gtest INTERFACE GTest::gmock GTest::gtest Threads::Threads)
+
+  # Text rendering of the toolkit; Win32 draws text with GDI instead.
+  find_package(Freetype REQUIRED)
+  find_package(Fontconfig REQUIRED)
+  add_library(qm::freetype ALIAS Freetype::Freetype)
+  add_library(qm::fontconfig ALIAS Fontconfig::Fontconfig)
+
+  # The toolkit's native windows; Win32 has its own.
+  find_package(SDL2 REQUIRED)
+  add_library(qm::sdl2 ALIAS SDL2::SDL2)
 endif()

@@ -2,7 +2,7 @@
 # resource (id, type). On win32 a resource script compiled by windres (the
 # language is 2052, Chinese (Simplified), as the product's resources are); on
 # linux the bytes are assembled into the program and registered at start-up
-# under the same name, for SkinUI::platform::FindModuleResource.
+# under the same name, for platform::FindModuleResource.
 function(qm_embed_resource target id type file)
   set(stem "${CMAKE_CURRENT_BINARY_DIR}/${target}-res-${id}-${type}")
   if(WIN32)
@@ -17,14 +17,14 @@ function(qm_embed_resource target id type file)
 #include <cstddef>
 #include <cstdint>
 
-#include "skinui/platform/ModuleResource.h"
+#include "platform/ModuleResource.h"
 
 extern "C" const uint8_t @symbol@[];
 extern "C" const uint8_t @symbol@_end[];
 __asm__(".pushsection .rodata\n.balign 16\n.global @symbol@\n@symbol@:\n"
         ".incbin \"@file@\"\n.global @symbol@_end\n@symbol@_end:\n.byte 0\n.popsection\n");
 
-[[maybe_unused]] static const bool registered = SkinUI::platform::RegisterLinkedResource(
+[[maybe_unused]] static const bool registered = platform::RegisterLinkedResource(
     L"#@id@", L"@type@", @symbol@, static_cast<size_t>(@symbol@_end - @symbol@));
 ]==] @ONLY)
     set_source_files_properties("${stem}.cpp" PROPERTIES OBJECT_DEPENDS "${file}")

@@ -1,5 +1,8 @@
 #include "skinui/Button.h"
 
+#include "platform/Window.h"
+#include "skinui/PaintManager.h"
+
 namespace SkinUI {
 
 void* CButtonUI::GetInterface(std::wstring_view name) {
@@ -26,6 +29,65 @@ Color CButtonUI::CurrentTextColor() const {
     }
     if ((state_ & kFocused) && focusedTextColor_) color = focusedTextColor_;
     return color;
+}
+
+void CButtonUI::DoEvent(TEventUI& event) {
+    const bool inside = item_.Contains(event.x, event.y);
+    switch (event.type) {
+        case EventType::MouseEnter:
+            if (!IsEnabled()) break;
+            SetButtonState(state_ | kHot);
+            if (manager_) manager_->SendNotify(this, L"mouseenter");
+            break;
+        case EventType::MouseLeave:
+            if (!IsEnabled()) break;
+            SetButtonState(state_ & ~kHot);
+            if (manager_) manager_->SendNotify(this, L"mouseleave");
+            break;
+        case EventType::ButtonDown:
+        case EventType::DoubleClick:
+            if (inside && IsEnabled()) SetButtonState(state_ | kPushed | kCaptured);
+            break;
+        case EventType::MouseMove:
+            if (state_ & kCaptured) {
+                SetButtonState(inside ? state_ | kPushed : state_ & ~kPushed);
+            }
+            break;
+        case EventType::ButtonUp:
+            if (state_ & kCaptured) {
+                // The look is released first: a click may open a message box
+                // that runs while this button waits.
+                SetButtonState(state_ & ~(kPushed | kCaptured));
+                if (inside && IsEnabled()) Activate();
+            }
+            break;
+        case EventType::KeyDown:
+            if ((event.key == platform::vk::kSpace || event.key == platform::vk::kReturn) &&
+                IsFocused() && IsEnabled() && IsKeyboardEnabled()) {
+                Activate();
+            }
+            break;
+        case EventType::SetCursor:
+            platform::SetMouseCursor(platform::Cursor::Hand);
+            break;
+        case EventType::SetFocus:
+            SetButtonState(state_ | kFocused);
+            CLabelUI::DoEvent(event);
+            break;
+        case EventType::KillFocus:
+            SetButtonState(state_ & ~kFocused);
+            CLabelUI::DoEvent(event);
+            break;
+        default:
+            CLabelUI::DoEvent(event);
+            break;
+    }
+}
+
+bool CButtonUI::Activate() {
+    if (!IsVisible() || !IsEnabled()) return false;
+    if (manager_) manager_->SendNotify(this, L"click");
+    return true;
 }
 
 void CButtonUI::SetAttribute(const std::wstring& name, const std::wstring& value) {

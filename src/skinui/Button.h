@@ -4,8 +4,7 @@
 namespace SkinUI {
 
 // A label with state images and colours for hot, pushed, focused and
-// disabled. Input handling arrives with the window base; the state bits are
-// what it sets.
+// disabled, which the pointer and the keyboard press.
 class CButtonUI : public CLabelUI {
 public:
     enum State : uint32_t {
@@ -31,9 +30,13 @@ public:
     Color GetPushedTextColor() const { return pushedTextColor_; }
     Color GetFocusedTextColor() const { return focusedTextColor_; }
     // The colour text is drawn in for the current state.
-    Color CurrentTextColor() const;
+    Color CurrentTextColor() const override;
 
     void SetAttribute(const std::wstring& name, const std::wstring& value) override;
+    void DoEvent(TEventUI& event) override;
+    // What a click does: a "click" notification; false (and nothing) when the
+    // button is hidden or disabled.
+    virtual bool Activate();
 
 protected:
     void PaintStatusImage(Canvas& canvas) override;

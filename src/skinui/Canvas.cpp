@@ -70,6 +70,14 @@ void Canvas::Blend(int x, int y, uint32_t premultiplied) {
     dst = Over(premultiplied, dst);
 }
 
+void Canvas::ClearRect(const CRect& rect, uint32_t premultiplied) {
+    const CRect area = rect.Intersect({0, 0, width_, height_});
+    for (int y = area.top; y < area.bottom; ++y) {
+        std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(Index(area.left, y)),
+                    area.Width(), premultiplied);
+    }
+}
+
 void Canvas::FillRect(const CRect& rect, uint32_t color) {
     if ((color >> 24) == 0) return;
     uint32_t pixel = Premultiply(color);
@@ -140,6 +148,20 @@ void Canvas::DrawRoundBorder(const CRect& rect, uint32_t color, int width, int c
             if (InRoundRect(rect, cx, cy, x, y) && !InRoundRect(inner, innerCx, innerCy, x, y)) {
                 Blend(x, y, pixel);
             }
+        }
+    }
+}
+
+void Canvas::DrawCoverage(const CRect& dest, std::span<const uint8_t> coverage, uint32_t color) {
+    if ((color >> 24) == 0 || dest.IsEmpty()) return;
+    if (coverage.size() < size_t(dest.Width()) * size_t(dest.Height())) return;
+    uint32_t pixel = Premultiply(color);
+    CRect area = dest.Intersect(ClipBox());
+    for (int y = area.top; y < area.bottom; ++y) {
+        const uint8_t* row = &coverage[size_t(y - dest.top) * dest.Width()];
+        for (int x = area.left; x < area.right; ++x) {
+            uint8_t k = row[x - dest.left];
+            if (k != 0) Blend(x, y, k == 255 ? pixel : Scale(pixel, k));
         }
     }
 }

@@ -4,6 +4,9 @@
 // - blending is source-over on premultiplied values,
 //   out = src + (dst * (255 - srcAlpha) + 127) / 255 per channel;
 // - a fade f scales every channel of the source first, (c * f + 127) / 255;
+// - text coverage k (0..255) scales the premultiplied text colour the same
+//   way, (c * k + 127) / 255, and the result is blended as above; k = 255
+//   gives the colour itself, k = 0 leaves the pixel alone;
 // - stretching is nearest-neighbour: destination pixel i of n takes source
 //   pixel i * m / n of m (integer division); tiling repeats the source 1:1
 //   from the destination's top-left corner;
@@ -12,6 +15,7 @@
 //   all or nothing, as with window regions.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "skinui/Geometry.h"
@@ -40,6 +44,8 @@ public:
     const std::vector<uint32_t>& Pixels() const { return pixels_; }
     // Sets every pixel, ignoring the clip.
     void Clear(uint32_t premultiplied);
+    // Sets the pixels of rect (cut to the canvas), ignoring the clip.
+    void ClearRect(const CRect& rect, uint32_t premultiplied);
 
     // color is 0xAARRGGBB, not premultiplied; alpha 0 draws nothing.
     void FillRect(const CRect& rect, uint32_t color);
@@ -48,6 +54,9 @@ public:
     void DrawBorder(const CRect& rect, uint32_t color, const CRect& widths);
     // A rounded outline of the given width inside rect.
     void DrawRoundBorder(const CRect& rect, uint32_t color, int width, int cx, int cy);
+    // Coverage bytes, dest.Width() per row, in color (0xAARRGGBB) over dest;
+    // nothing when there are fewer bytes than dest has pixels.
+    void DrawCoverage(const CRect& dest, std::span<const uint8_t> coverage, uint32_t color);
 
     // Clips nest: each one narrows the one before it until popped.
     void PushClip(const CRect& rect);

@@ -106,6 +106,17 @@ void CContainerUI::SetPos(const CRect& rect) {
     }
 }
 
+CControlUI* CContainerUI::FindControlAt(int x, int y) {
+    if (!IsVisible() || !item_.Contains(x, y)) return nullptr;
+    if (CControlUI* cover = GetCover()) {
+        if (CControlUI* hit = cover->FindControlAt(x, y)) return hit;
+    }
+    for (auto child = items_.rbegin(); child != items_.rend(); ++child) {
+        if (CControlUI* hit = (*child)->FindControlAt(x, y)) return hit;
+    }
+    return IsEnabled() && IsMouseEnabled() ? this : nullptr;
+}
+
 void CContainerUI::PaintChildren(Canvas& canvas, const CRect& area) {
     canvas.PushClip(area);
     for (auto& item : items_) {

@@ -34,6 +34,8 @@ public:
 
     void SetAttribute(const std::wstring& name, const std::wstring& value) override;
     void SetPos(const CRect& rect) override;
+    // Children drawn later lie on top, so they are asked first.
+    CControlUI* FindControlAt(int x, int y) override;
 
 protected:
     void PaintChildren(Canvas& canvas, const CRect& area) override;

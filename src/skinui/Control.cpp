@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Window.h"
 #include "skinui/PaintManager.h"
 
 namespace SkinUI {
@@ -245,6 +246,55 @@ void CControlUI::DoPaint(Canvas& canvas, const CRect& paint) {
 }
 
 void CControlUI::PaintChildren(Canvas&, const CRect&) {}
+
+void CControlUI::Event(TEventUI& event) {
+    // A handler may add handlers: walk a copy.
+    const std::vector<EventHandler> handlers = eventHandlers_;
+    for (const EventHandler& handler : handlers) {
+        if (!handler(event)) return;
+    }
+    DoEvent(event);
+}
+
+void CControlUI::DoEvent(TEventUI& event) {
+    switch (event.type) {
+        case EventType::SetCursor:
+            platform::SetMouseCursor(platform::Cursor::Arrow);
+            break;
+        case EventType::SetFocus:
+            focused_ = true;
+            Invalidate();
+            break;
+        case EventType::KillFocus:
+            focused_ = false;
+            Invalidate();
+            break;
+        case EventType::Timer:
+            if (manager_) {
+                manager_->SendNotify(this, L"timer", static_cast<uint32_t>(event.wParam),
+                                     static_cast<int32_t>(event.lParam));
+            }
+            break;
+        case EventType::ContextMenu:
+            if (menu_ && manager_) manager_->SendNotify(this, L"menu");
+            break;
+        default:
+            break;
+    }
+}
+
+CControlUI* CControlUI::FindControlAt(int x, int y) {
+    if (!visible_ || !item_.Contains(x, y)) return nullptr;
+    if (cover_) {
+        if (CControlUI* hit = cover_->FindControlAt(x, y)) return hit;
+    }
+    return enabled_ && mouseEnabled_ ? this : nullptr;
+}
+
+void CControlUI::RunNotifyHandlers(TNotifyMsg& msg) {
+    const std::vector<NotifyHandler> handlers = notifyHandlers_;
+    for (const NotifyHandler& handler : handlers) handler(msg);
+}
 
 void CControlUI::PaintBkColor(Canvas& canvas) {
     // The gradient colours bkcolor2 and bkcolor3 are not drawn: no skin uses them.

@@ -2,14 +2,17 @@
 // The base of every control: identity, geometry and layout constraints,
 // flags, background and border, custom attributes, and painting in the fixed
 // order background colour, background image, state images, text, border.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "skinui/Canvas.h"
+#include "skinui/Event.h"
 #include "skinui/Geometry.h"
 #include "skinui/ImageAttr.h"
+#include "skinui/Notify.h"
 #include "skinui/ValueSyntax.h"
 
 namespace SkinUI {
@@ -134,6 +137,23 @@ public:
     // Paints where the item rectangle meets paint.
     virtual void DoPaint(Canvas& canvas, const CRect& paint);
 
+    // Input from the manager: the event handlers first (one returning false
+    // keeps the event from the control), then DoEvent.
+    void Event(TEventUI& event);
+    using EventHandler = std::function<bool(TEventUI&)>;
+    void AddEventHandler(EventHandler handler) { eventHandlers_.push_back(std::move(handler)); }
+    // The control's own reaction. The base turns a timer into a "timer"
+    // notification, keeps the focus flag and asks for the arrow cursor.
+    virtual void DoEvent(TEventUI& event);
+    // The topmost control of this subtree under the point that is visible and
+    // takes the mouse; null when there is none.
+    virtual CControlUI* FindControlAt(int x, int y);
+    // Notifications this control sends run these first, before the window's
+    // receivers.
+    using NotifyHandler = std::function<void(TNotifyMsg&)>;
+    void AddNotifyHandler(NotifyHandler handler) { notifyHandlers_.push_back(std::move(handler)); }
+    void RunNotifyHandlers(TNotifyMsg& msg);
+
 protected:
     virtual void PaintBkColor(Canvas& canvas);
     virtual void PaintBkImage(Canvas& canvas);
@@ -180,6 +200,8 @@ private:
     TImageAttr bkImage_;
     std::unique_ptr<CControlUI> cover_;
     std::map<std::wstring, std::wstring> customAttributes_;
+    std::vector<EventHandler> eventHandlers_;
+    std::vector<NotifyHandler> notifyHandlers_;
     bool updateNeeded_ = true;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
-// Fonts as the skin describes them. Metrics come from the text renderer of the
-// window; until one is attached, a fixed estimate stands in (TextMeasurer).
+// Fonts as the skin describes them, and how text is measured in them. The
+// window's text renderer measures; headless users without one get a fixed
+// estimate (EstimatingTextMeasurer).
 #include <string>
 #include <string_view>
 
@@ -21,13 +22,12 @@ public:
     virtual ~ITextMeasurer() = default;
     // Line height of the font.
     virtual int FontHeight(const TFontInfo& font) = 0;
-    // Width and height of the text; word-wrapped at maxWidth when multiline.
-    virtual CSize MeasureText(const TFontInfo& font, std::wstring_view text, int maxWidth,
-                              bool multiline) = 0;
+    // Advance width of one line; line breaks are not interpreted.
+    virtual int LineWidth(const TFontInfo& font, std::wstring_view line) = 0;
 };
 
-// The estimate used before a real renderer exists: a line is size pixels
-// high, characters below U+0080 are size / 2 wide and all others size wide.
+// The estimate used where no renderer exists: a line is size pixels high,
+// characters below U+0080 are size / 2 wide and all others size wide.
 ITextMeasurer& EstimatingTextMeasurer();
 
 }  // namespace SkinUI

@@ -1,11 +1,11 @@
 #include "skinui/Image.h"
 
+#include "platform/FileAccess.h"
+#include "platform/ModuleResource.h"
 #include "skinui/Resources.h"
 #include "skinui/SkinArchive.h"
 #include "skinui/SkinFile.h"
 #include "skinui/ValueSyntax.h"
-#include "skinui/platform/FileAccess.h"
-#include "skinui/platform/ModuleResource.h"
 
 namespace SkinUI {
 namespace {

@@ -1,6 +1,8 @@
 #include "skinui/Label.h"
 
 #include "skinui/PaintManager.h"
+#include "skinui/TextLayout.h"
+#include "skinui/TextRenderer.h"
 
 namespace SkinUI {
 namespace {
@@ -11,7 +13,9 @@ const TFontInfo& FontOf(const CPaintManager* manager, int id) {
 }
 
 ITextMeasurer& MeasurerOf(const CPaintManager* manager) {
-    return manager ? manager->GetTextMeasurer() : EstimatingTextMeasurer();
+    if (!manager) return EstimatingTextMeasurer();
+    if (CTextRenderer* renderer = manager->GetTextRenderer()) return *renderer;
+    return manager->GetTextMeasurer();
 }
 
 bool Has(const std::wstring& value, const wchar_t* word) {
@@ -43,6 +47,25 @@ void CLabelUI::SetDisabledTextColor(Color color) {
 void CLabelUI::SetTextPadding(const CRect& padding) {
     textPadding_ = padding;
     NeedParentUpdate();
+}
+
+Color CLabelUI::CurrentTextColor() const {
+    return IsEnabled() ? textColor_ : disabledTextColor_;
+}
+
+void CLabelUI::PaintText(Canvas& canvas) {
+    DrawLabelText(canvas, GetText(), CurrentTextColor(), textStyle_);
+}
+
+void CLabelUI::DrawLabelText(Canvas& canvas, std::wstring_view text, Color color, uint32_t style) {
+    CTextRenderer* renderer = manager_ ? manager_->GetTextRenderer() : nullptr;
+    if (!renderer || text.empty()) return;
+    if (color == 0) {
+        const TWindowSettings& settings = manager_->GetWindowSettings();
+        color = IsEnabled() ? settings.defaultFontColor : settings.disabledFontColor;
+    }
+    renderer->DrawText(canvas, FontOf(manager_, font_), text, item_.Deflate(textPadding_), style,
+                       color);
 }
 
 void CLabelUI::SetAttribute(const std::wstring& name, const std::wstring& value) {
@@ -92,7 +115,7 @@ CSize CLabelUI::EstimateSize(CSize available) {
                                kMaxCoordinate);
         if (size.cx == 0 && !GetText().empty()) {
             size.cx = Saturate(
-                int64_t(measurer.MeasureText(font, GetText(), 0, false).cx) + pad.left + pad.right,
+                int64_t(MeasureText(measurer, font, GetText(), 0, false).cx) + pad.left + pad.right,
                 kMaxCoordinate);
         }
         return size;
@@ -101,7 +124,7 @@ CSize CLabelUI::EstimateSize(CSize available) {
     if (size.cy == 0) {
         int width = size.cx - pad.left - pad.right;
         size.cy = Saturate(
-            int64_t(measurer.MeasureText(font, GetText(), width, true).cy) + pad.top + pad.bottom,
+            int64_t(MeasureText(measurer, font, GetText(), width, true).cy) + pad.top + pad.bottom,
             kMaxCoordinate);
     }
     return size;

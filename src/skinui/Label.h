@@ -24,12 +24,19 @@ public:
     void SetTextPadding(const CRect& padding);
     bool IsShowHtml() const { return showHtml_; }
     bool IsMultiLine() const { return (textStyle_ & TextStyle::kSingleLine) == 0; }
+    // The colour of the text in the current state; 0 stands for the window's
+    // default (or disabled) font colour.
+    virtual Color CurrentTextColor() const;
 
     void SetAttribute(const std::wstring& name, const std::wstring& value) override;
     CSize EstimateSize(CSize available) override;
 
 protected:
     explicit CLabelUI(uint32_t textStyle) : textStyle_(textStyle) {}
+    void PaintText(Canvas& canvas) override;
+    // Draws text in the text rectangle (the item rectangle minus the text
+    // padding) with the label's font; nothing without a text renderer.
+    void DrawLabelText(Canvas& canvas, std::wstring_view text, Color color, uint32_t style);
     uint32_t textStyle_ = TextStyle::kVCenter | TextStyle::kSingleLine;
 
 private:

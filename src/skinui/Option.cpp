@@ -34,6 +34,12 @@ void COptionUI::Selected(bool selected, bool sendEvent) {
     Invalidate();
 }
 
+bool COptionUI::Activate() {
+    if (!CButtonUI::Activate()) return false;
+    Selected(group_.empty() ? !selected_ : true);
+    return true;
+}
+
 void COptionUI::SetEnabled(bool enabled) {
     CButtonUI::SetEnabled(enabled);
     if (!enabled) state_ = selected_ ? kSelected : 0;

@@ -21,7 +21,10 @@ public:
     // (without events); when sendEvent, this option sends "selectchanged".
     void Selected(bool selected, bool sendEvent = true);
     void SetEnabled(bool enabled) override;
-    Color CurrentTextColor() const;
+    Color CurrentTextColor() const override;
+    // A click, then the selection: an option of a group is selected, one
+    // without a group toggles.
+    bool Activate() override;
 
     void SetAttribute(const std::wstring& name, const std::wstring& value) override;
 

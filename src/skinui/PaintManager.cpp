@@ -37,8 +37,15 @@ CPaintManager::CPaintManager() {
 }
 
 CPaintManager::~CPaintManager() {
+    for (const TimerRecord& record : timers_) {
+        if (!record.killed) platform::KillWindowTimer(window_, record.nativeId);
+    }
+    std::erase(Managers(), this);
     // A tree that outlives its window must not reach back into it.
     if (root_) root_->SetManager(nullptr, nullptr, false);
+    // Controls leave the manager as they go: nothing of it may be gone yet.
+    delayedCleanup_.clear();
+    ownedRoot_.reset();
 }
 
 void CPaintManager::AddFont(int id, const TFontInfo& font, bool isDefault, bool shared) {
@@ -194,7 +201,11 @@ CControlUI* CPaintManager::FindControl(const std::wstring& name) const {
 
 void CPaintManager::ForgetControl(CControlUI* control) {
     if (focus_ == control) focus_ = nullptr;
+    if (hover_ == control) hover_ = nullptr;
+    if (click_ == control) click_ = nullptr;
     if (root_ == control) root_ = nullptr;
+    KillTimer(control);
+    std::erase_if(asyncQueue_, [control](const TNotifyMsg& msg) { return msg.sender == control; });
     std::erase_if(names_, [control](const auto& entry) { return entry.second == control; });
     for (auto& [group, members] : optionGroups_) std::erase(members, control);
 }
@@ -208,40 +219,6 @@ void CPaintManager::AddOptionGroup(const std::wstring& group, CControlUI* option
 const std::vector<CControlUI*>* CPaintManager::GetOptionGroup(const std::wstring& group) const {
     auto found = optionGroups_.find(group);
     return found == optionGroups_.end() ? nullptr : &found->second;
-}
-
-void CPaintManager::SetFocus(CControlUI* control) {
-    focus_ = control;
-}
-
-void CPaintManager::Invalidate(const CRect& rect) {
-    if (rect.IsEmpty()) return;
-    if (invalid_.IsEmpty()) {
-        invalid_ = rect;
-        return;
-    }
-    invalid_ = {std::min(invalid_.left, rect.left), std::min(invalid_.top, rect.top),
-                std::max(invalid_.right, rect.right), std::max(invalid_.bottom, rect.bottom)};
-}
-
-void CPaintManager::AddNotifier(INotifyReceiver* receiver) {
-    notifiers_.push_back(receiver);
-}
-
-void CPaintManager::RemoveNotifier(INotifyReceiver* receiver) {
-    std::erase(notifiers_, receiver);
-}
-
-void CPaintManager::SendNotify(CControlUI* sender, const std::wstring& type, uint32_t wParam,
-                               int32_t lParam) {
-    TNotifyMsg msg;
-    msg.type = type;
-    msg.sender = sender;
-    msg.wParam = wParam;
-    msg.lParam = lParam;
-    // A receiver may remove itself while being notified: walk a copy.
-    std::vector<INotifyReceiver*> receivers = notifiers_;
-    for (INotifyReceiver* receiver : receivers) receiver->Notify(msg);
 }
 
 }  // namespace SkinUI

@@ -47,7 +47,7 @@ void* GetResourceInstance() {
 void SetResourcePath(const std::wstring& path) {
     State().path = path;
     if (!path.empty() && path.back() != L'\\' && path.back() != L'/') {
-        State().path += ::platform::kPathSeparator;
+        State().path += platform::kPathSeparator;
     }
 }
 

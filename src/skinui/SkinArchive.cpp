@@ -8,8 +8,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/FileAccess.h"
 #include "skinui/ValueSyntax.h"
-#include "skinui/platform/FileAccess.h"
 
 namespace SkinUI {
 namespace {

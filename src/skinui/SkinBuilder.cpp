@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/ModuleResource.h"
 #include "platform/Text.h"
 #include "skinui/ControlFactory.h"
 #include "skinui/PaintManager.h"
 #include "skinui/Resources.h"
-#include "skinui/platform/ModuleResource.h"
 
 namespace SkinUI {
 namespace {
@@ -50,7 +50,7 @@ bool CSkinBuilder::Load(const SkinSource& source) {
                                                   source.resourceType);
         std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-        return markup_.Load(::platform::FromUtf8(text));
+        return markup_.Load(platform::FromUtf8(text));
     }
     if (source.text.starts_with(L"<")) return markup_.Load(source.text);
     return markup_.LoadFromFile(source.text, 0);

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "platform/FileAccess.h"
 #include "skinui/Resources.h"
 #include "skinui/SkinArchive.h"
-#include "skinui/platform/FileAccess.h"
 
 namespace SkinUI {
 namespace {

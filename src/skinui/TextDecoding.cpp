@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "platform/AnsiText.h"
 #include "platform/Text.h"
-#include "skinui/platform/AnsiText.h"
 
 namespace SkinUI {
 namespace {
@@ -35,7 +35,7 @@ std::optional<std::wstring> DecodeSkinText(const std::vector<uint8_t>& bytes, in
     switch (encoding) {
         case 0:
             if (raw.starts_with("\xEF\xBB\xBF")) raw.remove_prefix(3);
-            return ::platform::FromUtf8(raw);
+            return platform::FromUtf8(raw);
         case 1:
             if (raw.starts_with("\xFF\xFE")) return FromUtf16(bytes, false);
             if (raw.starts_with("\xFE\xFF")) return FromUtf16(bytes, true);

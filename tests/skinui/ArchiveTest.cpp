@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "SkinFixtures.h"
+#include "platform/ModuleResource.h"
 #include "skinui/Resources.h"
 #include "skinui/SkinArchive.h"
 #include "skinui/SkinFile.h"
-#include "skinui/platform/ModuleResource.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -201,7 +201,7 @@ TEST(ResourceState, ResourcePathGetsASeparator) {
 }
 
 TEST(ModuleResource, EmbeddedArchiveIsFoundAndOpens) {
-    using namespace SkinUI::platform;
+    using namespace platform;
     auto bytes = FindModuleResource(nullptr, ResourceIdName(147), L"ZIPRES");
     ASSERT_FALSE(bytes.empty());
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), ReadBytes(FixturePath("skin.7z")));

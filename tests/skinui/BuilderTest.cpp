@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "SkinFixtures.h"
+#include "platform/ModuleResource.h"
 #include "skinui/Button.h"
 #include "skinui/ControlFactory.h"
 #include "skinui/Label.h"
@@ -10,7 +11,6 @@
 #include "skinui/Progress.h"
 #include "skinui/SkinBuilder.h"
 #include "skinui/TabLayout.h"
-#include "skinui/platform/ModuleResource.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -219,8 +219,7 @@ TEST(SkinBuilder, LoadFailuresReturnNullWithTheReason) {
 
 TEST(SkinBuilder, BuildsTheFixtureSkinFromTheEmbeddedArchive) {
     skinui_test::ResourceStateGuard guard;
-    auto bytes = SkinUI::platform::FindModuleResource(
-        nullptr, SkinUI::platform::ResourceIdName(147), L"ZIPRES");
+    auto bytes = platform::FindModuleResource(nullptr, platform::ResourceIdName(147), L"ZIPRES");
     ASSERT_FALSE(bytes.empty());
     SetResourceZipMemory(bytes.data(), bytes.size());
     CPaintManager manager;

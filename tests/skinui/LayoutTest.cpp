@@ -93,7 +93,9 @@ TEST(Label, EstimatesItsHeightFromTheFont) {
 
 class NotifyLog : public INotifyReceiver {
 public:
+    // Focus moves with the selection; what is told here is the selection.
     void Notify(TNotifyMsg& msg) override {
+        if (msg.type == L"setfocus" || msg.type == L"killfocus") return;
         events.push_back(msg.type + L":" + msg.sender->GetName() + L":" +
                          std::to_wstring(msg.wParam) + L":" + std::to_wstring(msg.lParam));
     }

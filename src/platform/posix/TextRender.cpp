@@ -1,0 +1,250 @@
+#include "platform/TextRender.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_BITMAP_H
+#include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <tuple>
+#include <unordered_map>
+
+#include "platform/Text.h"
+
+namespace platform {
+namespace {
+
+// The character a face must draw to be accepted: 中.
+constexpr FcChar32 kProbeChar = 0x4E2D;
+constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP;
+
+struct FontFile {
+    std::string path;
+    int index = 0;
+    std::wstring family;
+};
+
+bool HasProbeChar(FcPattern* font) {
+    FcCharSet* chars = nullptr;
+    return FcPatternGetCharSet(font, FC_CHARSET, 0, &chars) == FcResultMatch &&
+           FcCharSetHasChar(chars, kProbeChar);
+}
+
+FontFile FileOf(FcPattern* font) {
+    FontFile file;
+    FcChar8* text = nullptr;
+    if (FcPatternGetString(font, FC_FILE, 0, &text) == FcResultMatch)
+        file.path = reinterpret_cast<const char*>(text);
+    if (FcPatternGetString(font, FC_FAMILY, 0, &text) == FcResultMatch)
+        file.family = FromUtf8(reinterpret_cast<const char*>(text));
+    FcPatternGetInteger(font, FC_INDEX, 0, &file.index);
+    return file;
+}
+
+// The face fontconfig picks for the family in Simplified Chinese; when that one
+// cannot draw 中, the closest one that can.
+FontFile FindFontFile(FcConfig* config, const std::wstring& face, bool bold, bool italic) {
+    FcPattern* pattern = FcPatternCreate();
+    std::string family = ToUtf8(face);
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FontFile file;
+    FcResult result;
+    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+        if (HasProbeChar(match)) file = FileOf(match);
+        FcPatternDestroy(match);
+    }
+    if (file.path.empty()) {
+        if (FcFontSet* sorted = FcFontSort(config, pattern, FcFalse, nullptr, &result)) {
+            for (int i = 0; i < sorted->nfont && file.path.empty(); ++i) {
+                if (HasProbeChar(sorted->fonts[i])) file = FileOf(sorted->fonts[i]);
+            }
+            FcFontSetDestroy(sorted);
+        }
+    }
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+int RoundPixels(FT_Pos value) {
+    return static_cast<int>((value + 32) >> 6);
+}
+
+struct OpenFont {
+    FT_Face face = nullptr;
+    std::wstring family;
+    bool syntheticBold = false;
+    bool syntheticItalic = false;
+    FontMetrics metrics;
+    std::unordered_map<wchar_t, FT_Pos> advances;  // 26.6 pixels
+};
+
+// The line metrics GDI reports for the same face: the Windows ascent and
+// descent of the OS/2 table, so that lines are as high on both targets.
+FontMetrics MetricsOf(FT_Face face, int size) {
+    FontMetrics metrics;
+    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    int units = face->units_per_EM;
+    if (os2 && units > 0 && os2->usWinAscent + os2->usWinDescent > 0) {
+        metrics.ascent = (os2->usWinAscent * size + units / 2) / units;
+        metrics.descent = (os2->usWinDescent * size + units / 2) / units;
+    } else {
+        metrics.ascent = RoundPixels(face->size->metrics.ascender);
+        metrics.descent = RoundPixels(-face->size->metrics.descender);
+    }
+    metrics.height = metrics.ascent + metrics.descent;
+    return metrics;
+}
+
+// A loaded glyph's bitmap placed on the line.
+struct PlacedGlyph {
+    int left;
+    int top;
+    FT_Bitmap bitmap;  // owned copy
+};
+
+}  // namespace
+
+struct TextRenderer::Impl {
+    std::mutex mutex;
+    // A configuration of our own rather than the library's global one, so
+    // that everything fontconfig loads for us is released with us.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    FT_Library library = nullptr;
+    std::map<std::tuple<std::wstring, int, bool, bool>, OpenFont> fonts;
+
+    Impl() { FT_Init_FreeType(&library); }
+    ~Impl() {
+        for (auto& [key, font] : fonts) {
+            if (font.face) FT_Done_Face(font.face);
+        }
+        if (library) FT_Done_FreeType(library);
+        if (config) FcConfigDestroy(config);
+    }
+
+    OpenFont& Open(const FontSpec& spec) {
+        auto key = std::make_tuple(spec.face, spec.size, spec.bold, spec.italic);
+        auto found = fonts.find(key);
+        if (found != fonts.end()) return found->second;
+        OpenFont& font = fonts[key];
+        FontFile file = FindFontFile(config, spec.face, spec.bold, spec.italic);
+        if (!library || file.path.empty() ||
+            FT_New_Face(library, file.path.c_str(), file.index, &font.face) != 0) {
+            font.face = nullptr;
+            return font;
+        }
+        FT_Set_Pixel_Sizes(font.face, 0, std::max(spec.size, 1));
+        font.family = file.family;
+        // What the face itself is: fontconfig reports the style it was asked
+        // for when its rules would synthesise it.
+        font.syntheticBold = spec.bold && !(font.face->style_flags & FT_STYLE_FLAG_BOLD);
+        font.syntheticItalic = spec.italic && !(font.face->style_flags & FT_STYLE_FLAG_ITALIC);
+        font.metrics = MetricsOf(font.face, spec.size);
+        return font;
+    }
+
+    // Loads the glyph of c into the face's slot, with the synthetic styles;
+    // false when the face cannot draw it.
+    static bool Load(OpenFont& font, wchar_t c) {
+        // Control characters take no room, as line breaks in a single line.
+        if (c < 0x20) return false;
+        FT_UInt index = FT_Get_Char_Index(font.face, static_cast<FT_ULong>(c));
+        if (FT_Load_Glyph(font.face, index, kLoadFlags) != 0) return false;
+        if (font.syntheticBold) FT_GlyphSlot_Embolden(font.face->glyph);
+        if (font.syntheticItalic) FT_GlyphSlot_Oblique(font.face->glyph);
+        return true;
+    }
+
+    static FT_Pos Advance(OpenFont& font, wchar_t c) {
+        auto found = font.advances.find(c);
+        if (found != font.advances.end()) return found->second;
+        FT_Pos advance = Load(font, c) ? font.face->glyph->advance.x : 0;
+        font.advances.emplace(c, advance);
+        return advance;
+    }
+};
+
+TextRenderer::TextRenderer() : impl_(std::make_unique<Impl>()) {}
+
+TextRenderer::~TextRenderer() = default;
+
+FontMetrics TextRenderer::Metrics(const FontSpec& font) {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->Open(font).metrics;
+}
+
+std::wstring TextRenderer::ResolvedFamily(const FontSpec& font) {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->Open(font).family;
+}
+
+int TextRenderer::MeasureLine(const FontSpec& spec, std::wstring_view line) {
+    std::lock_guard lock(impl_->mutex);
+    OpenFont& font = impl_->Open(spec);
+    if (!font.face) return 0;
+    FT_Pos pen = 0;
+    for (wchar_t c : line) pen += Impl::Advance(font, c);
+    return RoundPixels(pen);
+}
+
+TextCoverage TextRenderer::RenderLine(const FontSpec& spec, std::wstring_view line, int maxWidth) {
+    std::lock_guard lock(impl_->mutex);
+    OpenFont& font = impl_->Open(spec);
+    TextCoverage coverage;
+    if (!font.face) return coverage;
+    std::vector<PlacedGlyph> glyphs;
+    FT_Pos pen = 0;
+    for (wchar_t c : line) {
+        if (RoundPixels(pen) > maxWidth) break;
+        if (!Impl::Load(font, c)) continue;
+        FT_GlyphSlot slot = font.face->glyph;
+        FT_Pos advance = slot->advance.x;
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.rows > 0 &&
+            slot->bitmap.width > 0) {
+            PlacedGlyph glyph{
+                RoundPixels(pen) + slot->bitmap_left, font.metrics.ascent - slot->bitmap_top, {}};
+            FT_Bitmap_Init(&glyph.bitmap);
+            FT_Bitmap_Copy(impl_->library, &slot->bitmap, &glyph.bitmap);
+            glyphs.push_back(glyph);
+        }
+        pen += advance;
+    }
+    if (glyphs.empty()) return coverage;
+    int left = glyphs.front().left;
+    int top = glyphs.front().top;
+    int right = left;
+    int bottom = top;
+    for (const PlacedGlyph& glyph : glyphs) {
+        left = std::min(left, glyph.left);
+        top = std::min(top, glyph.top);
+        right = std::max(right, glyph.left + int(glyph.bitmap.width));
+        bottom = std::max(bottom, glyph.top + int(glyph.bitmap.rows));
+    }
+    coverage.left = left;
+    coverage.top = top;
+    coverage.width = right - left;
+    coverage.height = bottom - top;
+    coverage.bytes.assign(size_t(coverage.width) * coverage.height, 0);
+    for (PlacedGlyph& glyph : glyphs) {
+        const FT_Bitmap& bitmap = glyph.bitmap;
+        for (unsigned row = 0; row < bitmap.rows; ++row) {
+            const uint8_t* source = bitmap.buffer + ptrdiff_t(row) * bitmap.pitch;
+            uint8_t* target = &coverage.bytes[size_t(glyph.top - top + int(row)) * coverage.width +
+                                              (glyph.left - left)];
+            // Neighbouring glyphs may overlap at their antialiased edges.
+            for (unsigned x = 0; x < bitmap.width; ++x) target[x] = std::max(target[x], source[x]);
+        }
+        FT_Bitmap_Done(impl_->library, &glyph.bitmap);
+    }
+    return coverage;
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+// The message queue of the SDL backend: the only part of it that other
+// threads touch. Posted and translated messages wait here in order. A post
+// wakes the UI thread with an SDL user event once SDL runs, and through a
+// condition variable before that.
+#include "platform/Window.h"
+
+namespace platform::sdl {
+
+// Any thread. False for a window that is not open for messages (0 always is:
+// a message for the thread itself).
+bool PostToQueue(const QueuedMessage& message);
+// The UI thread's own messages for a window it knows to be alive; no wake-up
+// needed. First: before everything queued (characters after their key).
+void PushToQueue(const QueuedMessage& message);
+void PushToQueueFirst(const QueuedMessage& message);
+bool TakeFromQueue(QueuedMessage& message);
+
+void OpenMailbox(WindowHandle window);
+// Drops the window's queued messages; later posts to it fail.
+void CloseMailbox(WindowHandle window);
+
+// From now on posters wake the loop through SDL's event queue.
+void WakeThroughSdl();
+// The loop took the wake-up event: the next post must push another.
+void WakeConsumed();
+// Without SDL: waits until something is queued.
+void WaitForQueue();
+
+}  // namespace platform::sdl
