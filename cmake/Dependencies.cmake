@@ -1,6 +1,7 @@
 # Every third-party library arrives as one qm:: target. System packages on
 # linux; on win32 the MinGW packages and what scripts/setup built under build/deps.
-set(QM_DEPS_DIR "${CMAKE_SOURCE_DIR}/build/deps")
+set(QM_DEPS_DIR "${CMAKE_SOURCE_DIR}/build/deps" CACHE PATH
+    "where scripts/setup links the source-built dependencies")
 if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(QM_DEPS_TARGET win64)
 elseif(WIN32)

@@ -1,8 +1,6 @@
 #include "pipeline/InstallationRecord.h"
 
-#include <algorithm>
-#include <cwctype>
-
+#include "platform/FolderMatch.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "utils/Registry.h"
@@ -19,20 +17,6 @@ std::wstring ReadValue(const wchar_t* name) {
     return Utils::ReadRegString(name, type, text) ? text : std::wstring();
 }
 
-// A folder as a comparable text: one kind of separator, none at the end, and
-// on Windows without regard to case, as its file system matches names.
-std::wstring FolderKey(std::wstring folder) {
-    for (auto& c : folder) {
-        if (platform::IsPathSeparator(c)) c = platform::kPathSeparator;
-    }
-    while (folder.size() > 1 && folder.back() == platform::kPathSeparator) folder.pop_back();
-#ifdef _WIN32
-    std::transform(folder.begin(), folder.end(), folder.begin(),
-                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
-#endif
-    return folder;
-}
-
 }  // namespace
 
 OldInstallation FindOldInstallation() {
@@ -47,7 +31,7 @@ OldInstallation FindOldInstallation() {
 
 bool KeepOldInstallation(const std::wstring& oldInstallDir, const std::wstring& chosenDir) {
     if (oldInstallDir.empty() || chosenDir.empty()) return false;
-    if (FolderKey(oldInstallDir) != FolderKey(chosenDir)) return false;
+    if (!platform::SameFolder(oldInstallDir, chosenDir)) return false;
     const std::wstring setIni = platform::JoinPath(chosenDir, L"set.ini");
     return platform::ReadProfileString(L"Uninstall", L"IsOverride", L"true", setIni, 20) ==
            L"false";

@@ -19,4 +19,19 @@ bool RegistryWriteString(const std::wstring& keyPath, const std::wstring& valueN
 bool RegistryReadString(const std::wstring& keyPath, const std::wstring& valueName, uint32_t& type,
                         std::wstring& text);
 
+// Where the keys hang, so that tests can keep away from the record of an
+// installed copy. Empty, the default, is the place above; otherwise on Win32 a
+// key path below HKEY_CURRENT_USER that holds every key instead, and on POSIX a
+// folder that stands in for $XDG_CONFIG_HOME. It starts as the environment
+// variable QM_REGISTRY_ROOT, read on first use.
+constexpr wchar_t kRegistryRootVariable[] = L"QM_REGISTRY_ROOT";
+std::wstring RegistryRoot();
+// Moves the root for this process and, through QM_REGISTRY_ROOT, for the
+// processes it starts afterwards; empty gives back the default.
+bool SetRegistryRoot(const std::wstring& root);
+// Deletes a root set aside with SetRegistryRoot together with every key below
+// it. False for the default (empty) root, which is never deleted, or when the
+// system refuses.
+bool RemoveRegistryRoot(const std::wstring& root);
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Keyboard.h"
+#include "platform/NativeEdit.h"
 #include "platform/Window.h"
 #include "skinui/PaintManager.h"
 #include "skinui/TextRenderer.h"
@@ -13,6 +14,8 @@ namespace SkinUI {
 CEditUI::CEditUI() {
     SetTextPadding({4, 3, 4, 3});
 }
+
+CEditUI::~CEditUI() = default;
 
 void* CEditUI::GetInterface(std::wstring_view name) {
     if (name == kEditClass) return this;
@@ -60,7 +63,8 @@ void CEditUI::PaintStatusImage(Canvas& canvas) {
 }
 
 void CEditUI::PaintText(Canvas& canvas) {
-    if (IsFocused() && manager_ && manager_->GetTextRenderer()) {
+    if (native_) return;  // the system's box shows the text
+    if (IsFocused() && !UsesNativeEdit() && manager_ && manager_->GetTextRenderer()) {
         PaintEditing(canvas);
         return;
     }
@@ -78,6 +82,12 @@ void CEditUI::PaintText(Canvas& canvas) {
 void CEditUI::SetText(const std::wstring& text) {
     edit_.SetText(text);
     CLabelUI::SetText(text);
+    if (native_) native_->SetText(text);
+}
+
+void CEditUI::SetEnabled(bool enabled) {
+    if (!enabled) CloseNativeEdit();
+    CLabelUI::SetEnabled(enabled);
 }
 
 TEditRules CEditUI::Rules() const {
@@ -149,6 +159,11 @@ void CEditUI::DoEvent(TEventUI& event) {
             platform::SetMouseCursor(platform::Cursor::IBeam);
             break;
         case EventType::SetFocus:
+            if (UsesNativeEdit()) {
+                CLabelUI::DoEvent(event);
+                OpenNativeEdit();
+                break;
+            }
             if (autoSelectAll_) {
                 edit_.SelectAll();
             } else {
@@ -157,28 +172,42 @@ void CEditUI::DoEvent(TEventUI& event) {
             CLabelUI::DoEvent(event);
             break;
         case EventType::KillFocus:
+            CloseNativeEdit();
             edit_.MoveTo(edit_.Caret(), false);
             scroll_ = 0;
             CLabelUI::DoEvent(event);
             break;
         case EventType::ButtonDown:
+            // A focused field whose box went with the focus of the window
+            // opens it again.
+            if (UsesNativeEdit()) {
+                if (IsFocused()) OpenNativeEdit();
+                break;
+            }
             if (IsFocused() && !autoSelectAll_) {
                 edit_.MoveTo(IndexAt(event.x), platform::IsShiftKeyDown());
                 Changed(false);
             }
             break;
         case EventType::MouseMove:
-            if (IsFocused() && manager_ && manager_->GetCapture() == this) {
+            if (IsFocused() && !UsesNativeEdit() && manager_ && manager_->GetCapture() == this) {
                 edit_.MoveTo(IndexAt(event.x), true);
                 Changed(false);
             }
             break;
         case EventType::KeyDown:
-            if (IsEnabled()) OnKey(event.key);
+            if (!IsEnabled()) break;
+            if (UsesNativeEdit()) {
+                ForwardToNativeEdit(event);
+            } else {
+                OnKey(event.key);
+            }
             break;
         case EventType::Char:
             if (!IsEnabled()) break;
-            if (event.key == L'\b') {
+            if (UsesNativeEdit()) {
+                ForwardToNativeEdit(event);
+            } else if (event.key == L'\b') {
                 Changed(edit_.Backspace(Rules()));
             } else if (event.key == 0x16) {  // Ctrl+V as a character
                 Changed(edit_.Paste(platform::ClipboardText(), Rules()));
@@ -225,6 +254,75 @@ void CEditUI::PaintEditing(Canvas& canvas) {
     const int x = rect.left + caretX - scroll_;
     canvas.FillRect({x, top, x + 1, top + height}, color | 0xFF000000);
     canvas.PopClip();
+}
+
+bool CEditUI::UsesNativeEdit() const {
+    return platform::NativeEditBox::Available() && manager_ && manager_->GetPaintWindow();
+}
+
+bool CEditUI::TakeText(const std::wstring& text) {
+    if (text == GetText()) return false;
+    edit_.SetText(text);
+    CLabelUI::SetText(text);
+    return true;
+}
+
+void CEditUI::OpenNativeEdit() {
+    if (native_ || !UsesNativeEdit()) return;
+    const TFontInfo& font = manager_->GetFont(GetFont());
+    platform::NativeEditOptions options;
+    options.text = GetText();
+    options.maxChars = maxChar_;
+    options.password = password_;
+    options.passwordChar = passwordChar_;
+    options.numberOnly = numberOnly_;
+    options.readOnly = readOnly_;
+    options.enabled = IsEnabled();
+    options.selectAll = autoSelectAll_;
+    const uint32_t align = textStyle_ & TextStyle::kHorizontalMask;
+    options.align = align == TextStyle::kCenter  ? platform::NativeEditAlign::Center
+                    : align == TextStyle::kRight ? platform::NativeEditAlign::Right
+                                                 : platform::NativeEditAlign::Left;
+    options.font = {font.face, font.size, font.bold, font.italic, font.underline};
+    if (nativeBkColor_ != 0xFFFFFFFF) {
+        Color color = CurrentTextColor();
+        if (color == 0) color = manager_->GetWindowSettings().defaultFontColor;
+        options.ownColors = true;
+        options.textColor = color;
+        options.backColor = nativeBkColor_;
+    }
+    platform::NativeEditCallbacks callbacks;
+    callbacks.changed = [this](const std::wstring& text) {
+        // The system also reports replacing text with the same text.
+        if (TakeText(text) && manager_) manager_->SendNotify(this, L"textchanged");
+    };
+    callbacks.returnPressed = [this] {
+        if (manager_) manager_->SendNotify(this, L"return");
+    };
+    callbacks.focusLost = [this] { CloseNativeEdit(); };
+    const CRect rect = item_.Deflate(GetTextPadding());
+    native_ = platform::NativeEditBox::Open(manager_->GetPaintWindow(),
+                                            {rect.left, rect.top, rect.right, rect.bottom}, options,
+                                            std::move(callbacks));
+    Invalidate();
+}
+
+void CEditUI::CloseNativeEdit() {
+    if (!native_) return;
+    const std::unique_ptr<platform::NativeEditBox> box = std::move(native_);
+    // The box's window is gone already when its parent went first.
+    if (box->Handle()) TakeText(box->Text());
+    Invalidate();
+}
+
+// Keys that reach the window instead of the box, as when the window got the
+// focus back with the field still focused, go to the box.
+void CEditUI::ForwardToNativeEdit(const TEventUI& event) {
+    OpenNativeEdit();
+    if (!native_) return;
+    const uint32_t message =
+        event.type == EventType::Char ? platform::wm::kChar : platform::wm::kKeyDown;
+    native_->ForwardKey(message, event.wParam, event.lParam);
 }
 
 }  // namespace SkinUI

@@ -1,15 +1,25 @@
 #pragma once
+#include <memory>
+
 #include "skinui/EditState.h"
 #include "skinui/Label.h"
 
+namespace platform {
+class NativeEditBox;
+}
+
 namespace SkinUI {
 
-// A single-line text field that edits itself: a click gives it the focus, and
+// A single-line text field. Where the system has an edit box of its own
+// (Win32), the focused field lays one over its text area and the box does the
+// editing; elsewhere the field edits itself: a click gives it the focus, and
 // then it shows a caret and selection and takes typing, pasting, deleting and
-// the caret keys. Every change sends "textchanged", Return sends "return".
+// the caret keys. Either way every change sends "textchanged" and Return
+// sends "return".
 class CEditUI : public CLabelUI {
 public:
     CEditUI();
+    ~CEditUI() override;
 
     const wchar_t* GetClass() const override { return kEditClass; }
     void* GetInterface(std::wstring_view name) override;
@@ -27,6 +37,7 @@ public:
     void SetAttribute(const std::wstring& name, const std::wstring& value) override;
     // Also moves the caret to the end.
     void SetText(const std::wstring& text) override;
+    void SetEnabled(bool enabled) override;
     void DoEvent(TEventUI& event) override;
     const CEditState& GetEditState() const { return edit_; }
 
@@ -54,6 +65,13 @@ private:
     std::wstring Shown() const;
     int Width(std::wstring_view text) const;
     void PaintEditing(Canvas& canvas);
+    // The system's edit box, while the field has the focus.
+    bool UsesNativeEdit() const;
+    void OpenNativeEdit();
+    void CloseNativeEdit();
+    void ForwardToNativeEdit(const TEventUI& event);
+    // False when the field had that text already.
+    bool TakeText(const std::wstring& text);
 
     TImageAttr normal_;
     TImageAttr hot_;
@@ -61,6 +79,7 @@ private:
     TImageAttr disabled_;
     CEditState edit_;
     int scroll_ = 0;  // pixels of the text scrolled out on the left
+    std::unique_ptr<platform::NativeEditBox> native_;
 };
 
 }  // namespace SkinUI

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/NativeEdit.h"
 #include "platform/Window.h"
 #include "skinui/Control.h"
 #include "skinui/PaintManager.h"
@@ -210,6 +211,8 @@ bool CPaintManager::MessageHandler(uint32_t message, uintptr_t wParam, intptr_t 
     namespace wm = platform::wm;
     if (RunFilters(messageFilters_, message, wParam, lParam, result)) return true;
     result = 0;
+    if (platform::NativeEditBox::RouteParentMessage(window_, message, wParam, lParam, result))
+        return true;
     switch (message) {
         case kNotifyQueueMessage:
             ProcessNotifyQueue();

@@ -99,11 +99,17 @@ void CShadowWindow::OnParentMessage(uint32_t message, uintptr_t wParam, intptr_t
 void CShadowWindow::Update() {
     const platform::WindowRect window = platform::GetWindowRectangle(parent_);
     ImagePtr image = params_.Image().empty() ? nullptr : LoadImage(params_.Image());
-    const Canvas bitmap =
+    Canvas bitmap =
         RenderShadow({window.Width(), window.Height()}, roundCorner_, params_, image.get());
     if (bitmap.Width() <= 0 || bitmap.Height() <= 0) return;
     CRect place = ShadowWindowRect({window.left, window.top, window.right, window.bottom}, params_);
     if (image) place = place.Offset(-params_.ImageCorner().left, -params_.ImageCorner().top);
+    // The popup is owned by the window, and an owned window stays above its
+    // owner: where the window itself lies the shadow stays clear, or it would
+    // darken the window.
+    bitmap.ClearRect(
+        CRect{window.left, window.top, window.right, window.bottom}.Offset(-place.left, -place.top),
+        0);
     platform::UpdateLayeredPopup(shadow_, place.left, place.top, bitmap.Pixels().data(),
                                  bitmap.Width(), bitmap.Height());
 }

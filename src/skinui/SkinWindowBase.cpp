@@ -15,6 +15,10 @@ namespace SkinUI {
 
 namespace wm = platform::wm;
 
+CSkinWindowBase::CSkinWindowBase() {
+    ProcessTextRenderer();
+}
+
 CSkinWindowBase::~CSkinWindowBase() {
     // A window still open when its object goes must not call back into it.
     if (platform::IsWindowAlive(hwnd_)) platform::DestroyNativeWindow(hwnd_);

@@ -29,7 +29,9 @@ class CSkinWindowBase : public CNativeWindow,
                         public ISkinBuilderCallback,
                         public IWindowHost {
 public:
-    CSkinWindowBase() = default;
+    // Opens the process's fonts as early as can be: they load while the
+    // window is being made.
+    CSkinWindowBase();
     ~CSkinWindowBase() override;
 
     CPaintManager& GetPaintManager() { return pm_; }

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <optional>
 
 #include "FakePrograms.h"
 #include "pipeline/InstallationRecord.h"
-#include "platform/Environment.h"
 #include "platform/Paths.h"
 #include "support/TestSupport.h"
 #include "utils/Registry.h"
@@ -21,27 +19,16 @@ std::wstring Read(const wchar_t* name) {
     return Utils::ReadRegString(name, type, text) ? text : L"<none>";
 }
 
-// On Win32 the record is the real key of the current user (the test prefix's);
-// elsewhere it lives under a scratch configuration home.
+// The record lives below the test program's own registry root (TestMain),
+// away from the product key of an installed copy.
 class InstallationRecordTest : public testing::Test {
 protected:
     void SetUp() override {
-#ifndef _WIN32
-        saved_ = platform::EnvironmentValue(L"XDG_CONFIG_HOME");
-        platform::SetEnvironmentValue(L"XDG_CONFIG_HOME", Wide(config_.path()));
-#endif
         Utils::WriteRegString(L"InstallPath", L"");
         Utils::WriteRegString(L"UnInstallEp", L"");
     }
-    void TearDown() override {
-#ifndef _WIN32
-        platform::SetEnvironmentValue(L"XDG_CONFIG_HOME", saved_);
-#endif
-    }
 
-    testing_support::ScratchDir config_;
     testing_support::ScratchDir dir_;
-    std::optional<std::wstring> saved_;
 };
 
 TEST_F(InstallationRecordTest, FindsTheRecordedCopyAndItsEntryFile) {

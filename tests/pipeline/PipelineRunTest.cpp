@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,7 +9,6 @@
 #include "DownloadFixtures.h"
 #include "FakePrograms.h"
 #include "platform/CommandLine.h"
-#include "platform/Environment.h"
 #include "platform/Text.h"
 #include "support/TestSupport.h"
 #include "utils/Registry.h"
@@ -63,43 +61,22 @@ std::string ScriptText(const std::filesystem::path& path) {
     return text;
 }
 
-// Saves an environment variable and restores it with the object.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const std::wstring& name, const std::optional<std::wstring>& value)
-        : name_(name), saved_(platform::EnvironmentValue(name)) {
-        platform::SetEnvironmentValue(name, value);
-    }
-    ~ScopedEnvironment() { platform::SetEnvironmentValue(name_, saved_); }
-
-private:
-    std::wstring name_;
-    std::optional<std::wstring> saved_;
-};
-
 // One package server over the scratch folder's "server" folder; each test
-// makes its package there and runs pipeline-run into "Quill mark".
+// makes its package there and runs pipeline-run into "Quill mark". pipeline-run
+// records the installation below the test program's registry root, which it
+// inherits (TestMain).
 class PipelineRunTest : public testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(root());
-#ifndef _WIN32
-        config_.emplace(L"XDG_CONFIG_HOME", Wide(dir_ / "config"));
-#endif
         Utils::WriteRegString(L"InstallPath", L"before");
         Utils::WriteRegString(L"UnInstallEp", L"before");
         server_ = std::make_unique<download_tests::PackageServer>(root());
     }
 
-    fs::path root() const {
-        return dir_ / "server";
-    }
-    fs::path installDir() const {
-        return dir_ / "Quill mark";
-    }
-    fs::path package() const {
-        return installDir() / "__Package_Quillmark.exe";
-    }
+    fs::path root() const { return dir_ / "server"; }
+    fs::path installDir() const { return dir_ / "Quill mark"; }
+    fs::path package() const { return installDir() / "__Package_Quillmark.exe"; }
 
     void MakePackage(const std::string& script, const fs::path& attach = {}) {
         pipeline_test::MakeFake("fake-package", script, root() / "pkg.exe", attach);
@@ -142,7 +119,6 @@ protected:
     }
 
     testing_support::ScratchDir dir_;
-    std::optional<ScopedEnvironment> config_;
     std::unique_ptr<download_tests::PackageServer> server_;
 };
 
@@ -207,7 +183,8 @@ TEST_F(PipelineRunTest, AFailedRemovalEndsTheRunBeforeAnyDownload) {
     // Without a private temporary folder there is no copy to run.
     const fs::path old = MakeOldCopy(dir_ / "Old copy", "out State=Success\n");
     const std::wstring missing = Wide(dir_ / "no such folder" / "tmp");
-    ScopedEnvironment tmpdir(L"TMPDIR", missing), tmp(L"TMP", missing), temp(L"TEMP", missing);
+    testing_support::ScopedEnvironment tmpdir(L"TMPDIR", missing), tmp(L"TMP", missing),
+        temp(L"TEMP", missing);
     const Outcome run = Run("", L" --old-uninstaller " + platform::QuoteArgument(Wide(old)));
     EXPECT_EQ(run.Milestones(), (std::vector<int>{5004}));
     EXPECT_TRUE(run.Has(5004, Text("可执行卸载文件不存在")));

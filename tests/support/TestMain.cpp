@@ -21,12 +21,14 @@ bool RegisterChildEntry(const char* name, ChildEntry entry) {
 }  // namespace testing_support
 
 int main(int argc, char** argv) {
+    // A child entry keeps the registry root its parent gave it, default included.
     if (argc >= 2 && std::strncmp(argv[1], "--child=", 8) == 0) {
         auto& entries = testing_support::ChildEntries();
         auto found = entries.find(argv[1] + 8);
         if (found == entries.end()) return 125;
         return found->second(std::vector<std::string>(argv + 2, argv + argc));
     }
+    const testing_support::ProgramRegistryRoot registryRoot;
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

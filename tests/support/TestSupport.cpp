@@ -10,7 +10,9 @@
 
 #include "platform/CommandLine.h"
 #include "platform/DebugOutput.h"
+#include "platform/Environment.h"
 #include "platform/Pipe.h"
+#include "platform/Registry.h"
 #include "platform/Text.h"
 
 namespace testing_support {
@@ -68,6 +70,54 @@ ScratchDir::~ScratchDir() {
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream file(path, std::ios::binary);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+ScopedEnvironment::ScopedEnvironment(const std::wstring& name,
+                                     const std::optional<std::wstring>& value)
+    : name_(name), saved_(platform::EnvironmentValue(name)) {
+    platform::SetEnvironmentValue(name, value);
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+    platform::SetEnvironmentValue(name_, saved_);
+}
+
+namespace {
+// Random as well as the process id: a root left behind by a crashed run of a
+// process with the same id is never taken for this one. On Win32 directly
+// below "Software", so that removing it leaves no trace, not even an empty
+// "VarenSoft" key on a machine without the product.
+std::wstring FreshRegistryRoot() {
+    std::random_device random;
+    const std::wstring leaf = L"QuillmarkTest-" + std::to_wstring(platform::CurrentProcessId()) +
+                              L"-" + std::to_wstring(random());
+#ifdef _WIN32
+    return L"Software\\" + leaf;
+#else
+    return (std::filesystem::temp_directory_path() / leaf).wstring();
+#endif
+}
+}  // namespace
+
+ProgramRegistryRoot::ProgramRegistryRoot() {
+    if (!platform::RegistryRoot().empty()) return;
+    made_ = FreshRegistryRoot();
+    if (!platform::SetRegistryRoot(made_)) throw std::runtime_error("cannot set the registry root");
+}
+
+ProgramRegistryRoot::~ProgramRegistryRoot() {
+    if (made_.empty()) return;
+    platform::SetRegistryRoot(L"");
+    platform::RemoveRegistryRoot(made_);
+}
+
+ScopedRegistryRoot::ScopedRegistryRoot(const std::wstring& root)
+    : saved_(platform::RegistryRoot()) {
+    platform::SetRegistryRoot(root);
+}
+
+ScopedRegistryRoot::~ScopedRegistryRoot() {
+    platform::SetRegistryRoot(saved_);
 }
 
 namespace {

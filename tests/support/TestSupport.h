@@ -3,6 +3,7 @@
 // itself again to play a second process), scratch folders and log capture.
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,48 @@ private:
 };
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+
+// Sets an environment variable (no value removes it) while it lives, for this
+// process and the processes it starts, then gives the old value back.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const std::wstring& name, const std::optional<std::wstring>& value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::wstring name_;
+    std::optional<std::wstring> saved_;
+};
+
+// Every test program keeps its registry values under a root of its own (a key
+// below HKEY_CURRENT_USER on Win32, a scratch folder elsewhere), so that no
+// test reads or writes the record of an installed copy. main() holds one for
+// the whole run; the processes it starts inherit the root and leave it alone.
+class ProgramRegistryRoot {
+public:
+    ProgramRegistryRoot();   // a fresh root, unless the environment names one
+    ~ProgramRegistryRoot();  // removes the root it made
+    ProgramRegistryRoot(const ProgramRegistryRoot&) = delete;
+    ProgramRegistryRoot& operator=(const ProgramRegistryRoot&) = delete;
+
+private:
+    std::wstring made_;
+};
+
+// Sets the registry root while it lives ("" is the product's default place),
+// then gives the previous root back.
+class ScopedRegistryRoot {
+public:
+    explicit ScopedRegistryRoot(const std::wstring& root);
+    ~ScopedRegistryRoot();
+    ScopedRegistryRoot(const ScopedRegistryRoot&) = delete;
+    ScopedRegistryRoot& operator=(const ScopedRegistryRoot&) = delete;
+
+private:
+    std::wstring saved_;
+};
 
 // Collects the lines of the debug-output channel while it lives.
 class LogCapture {

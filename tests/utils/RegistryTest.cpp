@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
-#include "platform/Environment.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
@@ -36,28 +36,25 @@ QM_CHILD_ENTRY(ReadRegistryValue) {
     return type == platform::kRegistryString && text == value.text ? 0 : 1;
 }
 
-// Each test writes value names of its own: on Win32 they go to the real key of
-// the current user (the test prefix's), elsewhere to a scratch configuration home.
+// Each test writes value names of its own. On Win32 they go below the test
+// program's own registry root (TestMain), never to the product key; elsewhere
+// the product's default place is what is tested, in a scratch configuration home.
 class RegistryTest : public testing::Test {
 protected:
     void SetUp() override {
 #ifndef _WIN32
-        saved_ = platform::EnvironmentValue(L"XDG_CONFIG_HOME");
-        platform::SetEnvironmentValue(L"XDG_CONFIG_HOME", dir_.path().wstring());
+        home_.emplace(L"XDG_CONFIG_HOME", dir_.path().wstring());
+        root_.emplace(L"");
 #endif
         prefix_ = L"QmTest" + std::to_wstring(platform::CurrentProcessId()) + L"_";
-    }
-    void TearDown() override {
-#ifndef _WIN32
-        platform::SetEnvironmentValue(L"XDG_CONFIG_HOME", saved_);
-#endif
     }
     std::wstring Name(const wchar_t* base) const {
         return prefix_ + base;
     }
 
     testing_support::ScratchDir dir_;
-    std::optional<std::wstring> saved_;
+    std::optional<testing_support::ScopedEnvironment> home_;
+    std::optional<testing_support::ScopedRegistryRoot> root_;
     std::wstring prefix_;
 };
 

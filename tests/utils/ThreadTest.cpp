@@ -3,6 +3,10 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <optional>
+#include <stdexcept>
 #include <thread>
 
 #include "platform/Process.h"
@@ -97,29 +101,89 @@ TEST(Thread, DebuggerNameIsTheNameOrTAndTheId) {
     EXPECT_EQ(named.DebuggerName(), L"ABDEF");
 }
 
-// The system's own listing of the thread carries the announced name (where it
-// keeps thread names at all: older Windows has no thread description).
-TEST(Thread, NameIsVisibleToTheSystem) {
-    for (const std::wstring name : {L"ABDEF", L"UnInstaller", L""}) {
-        std::atomic<bool> release{false};
-        Utils::Thread thread(nullptr, name, [&](void*) -> uint32_t {
-            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            return 0;
-        });
-        ASSERT_TRUE(thread.Resume());
-        const std::wstring shown = name.empty() ? L"t" + std::to_wstring(thread.threadId()) : name;
-        const std::wstring systemName = thread.SystemName();
-#ifdef _WIN32
-        if (systemName.empty()) GTEST_SKIP() << "no thread descriptions on this system";
-#else
+// What the system shows for a named worker, read while the worker runs.
+struct ShownName {
+    std::wstring expected;  // the name, or "t" and the id
+    std::wstring system;    // Utils::Thread::SystemName
+    std::wstring listed;    // the kernel's listing (POSIX only)
+    bool workerEnded = false;
+};
+
+using NameReader = std::function<std::wstring(const Utils::Thread&)>;
+
+// The worker waits for the names to be read, and is released and joined before
+// this returns on every path (an exception included): a caller that skips or
+// fails afterwards never leaves a worker waiting for a release that never comes.
+std::optional<ShownName> ReadNameWhileRunning(const std::wstring& name, const NameReader& read) {
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> ended{false};
+    Utils::Thread thread(nullptr, name, [&](void*) -> uint32_t {
+        released.wait();
+        ended = true;
+        return 0;
+    });
+    struct ReleaseOnExit {
+        std::promise<void>& release;
+        Utils::Thread& thread;
+        ~ReleaseOnExit() {
+            release.set_value();
+            thread.Join();
+        }
+    };
+    // A thread that did not resume never runs: the destructor lets it go.
+    if (!thread.Resume()) return std::nullopt;
+    ShownName shown;
+    {
+        ReleaseOnExit releaser{release, thread};
+        shown.expected = name.empty() ? L"t" + std::to_wstring(thread.threadId()) : name;
+        shown.system = read(thread);
+#ifndef _WIN32
         std::ifstream comm("/proc/self/task/" + std::to_string(thread.threadId()) + "/comm");
         std::string listed;
         std::getline(comm, listed);
-        EXPECT_EQ(std::wstring(listed.begin(), listed.end()), shown);
+        shown.listed = std::wstring(listed.begin(), listed.end());
 #endif
-        EXPECT_EQ(systemName, shown);
-        release = true;
     }
+    shown.workerEnded = ended;
+    return shown;
+}
+
+std::wstring SystemNameOf(const Utils::Thread& thread) {
+    return thread.SystemName();
+}
+
+// The system's own listing of the thread carries the announced name (where it
+// keeps thread names at all: older Windows has no thread description, and the
+// test is skipped there once the worker is gone).
+TEST(Thread, NameIsVisibleToTheSystem) {
+    for (const std::wstring name : {L"ABDEF", L"UnInstaller", L""}) {
+        const std::optional<ShownName> shown = ReadNameWhileRunning(name, SystemNameOf);
+        ASSERT_TRUE(shown) << "the worker did not resume";
+        EXPECT_TRUE(shown->workerEnded);
+#ifdef _WIN32
+        if (shown->system.empty()) GTEST_SKIP() << "no thread descriptions on this system";
+#else
+        EXPECT_EQ(shown->listed, shown->expected);
+#endif
+        EXPECT_EQ(shown->system, shown->expected);
+    }
+}
+
+// The path of a system without thread names (an empty name, or a failing read)
+// still lets the worker go before the test can skip or fail.
+TEST(Thread, ASystemWithoutNamesStillReleasesTheWorker) {
+    const std::optional<ShownName> unnamed =
+        ReadNameWhileRunning(L"ABDEF", [](const Utils::Thread&) { return std::wstring(); });
+    ASSERT_TRUE(unnamed);
+    EXPECT_TRUE(unnamed->system.empty());
+    EXPECT_TRUE(unnamed->workerEnded);
+
+    EXPECT_THROW(ReadNameWhileRunning(L"ABDEF",
+                                      [](const Utils::Thread&) -> std::wstring {
+                                          throw std::runtime_error("no thread descriptions");
+                                      }),
+                 std::runtime_error);
 }
 
 #ifndef _WIN32

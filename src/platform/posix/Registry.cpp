@@ -1,4 +1,8 @@
 #include "platform/Registry.h"
+
+#include <filesystem>
+#include <system_error>
+
 #include "platform/Environment.h"
 #include "platform/Folders.h"
 #include "platform/Profile.h"
@@ -6,8 +10,11 @@
 namespace platform {
 namespace {
 
-// "Software\VarenSoft\Quillmark" lives in $XDG_CONFIG_HOME/VarenSoft/Quillmark/.
+// "Software\VarenSoft\Quillmark" lives in $XDG_CONFIG_HOME/VarenSoft/Quillmark/,
+// or in <root>/VarenSoft/Quillmark/ when a root is set.
 std::wstring ConfigHome() {
+    std::wstring root = RegistryRoot();
+    if (!root.empty()) return root;
     std::wstring home = EnvironmentValue(L"XDG_CONFIG_HOME").value_or(L"");
     if (!home.empty()) return home;
     return EnvironmentValue(L"HOME").value_or(L"") + L"/.config";
@@ -54,6 +61,13 @@ bool RegistryReadString(const std::wstring& keyPath, const std::wstring& valueNa
     type = kRegistryString;
     text = value;
     return true;
+}
+
+bool RemoveRegistryRoot(const std::wstring& root) {
+    if (root.empty()) return false;
+    std::error_code error;
+    std::filesystem::remove_all(std::filesystem::path(root), error);
+    return !error;
 }
 
 }  // namespace platform

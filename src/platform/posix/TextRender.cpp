@@ -8,6 +8,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <future>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -78,13 +79,24 @@ int RoundPixels(FT_Pos value) {
     return static_cast<int>((value + 32) >> 6);
 }
 
+// A glyph as lines use it, made once per font: measuring, laying out and
+// every repaint after the first take it from here instead of FreeType.
+struct CachedGlyph {
+    FT_Pos advance = 0;  // 26.6 pixels
+    int left = 0;        // of the bitmap, from the pen
+    int top = 0;         // of the bitmap, above the baseline
+    int width = 0;
+    int rows = 0;
+    std::vector<uint8_t> coverage;  // width * rows, top row first
+};
+
 struct OpenFont {
     FT_Face face = nullptr;
     std::wstring family;
     bool syntheticBold = false;
     bool syntheticItalic = false;
     FontMetrics metrics;
-    std::unordered_map<wchar_t, FT_Pos> advances;  // 26.6 pixels
+    std::unordered_map<wchar_t, CachedGlyph> glyphs;
 };
 
 // The line metrics GDI reports for the same face: the Windows ascent and
@@ -104,20 +116,16 @@ FontMetrics MetricsOf(FT_Face face, int size) {
     return metrics;
 }
 
-// A loaded glyph's bitmap placed on the line.
-struct PlacedGlyph {
-    int left;
-    int top;
-    FT_Bitmap bitmap;  // owned copy
-};
-
 }  // namespace
 
 struct TextRenderer::Impl {
     std::mutex mutex;
     // A configuration of our own rather than the library's global one, so
-    // that everything fontconfig loads for us is released with us.
-    FcConfig* config = FcInitLoadConfigAndFonts();
+    // that everything fontconfig loads for us is released with us. Reading it
+    // is most of what a first frame costs, so it is read on a thread of its
+    // own from the moment the renderer exists; the first font waits for it.
+    std::future<FcConfig*> pendingConfig = std::async(std::launch::async, FcInitLoadConfigAndFonts);
+    FcConfig* config = nullptr;
     FT_Library library = nullptr;
     std::map<std::tuple<std::wstring, int, bool, bool>, OpenFont> fonts;
 
@@ -127,7 +135,12 @@ struct TextRenderer::Impl {
             if (font.face) FT_Done_Face(font.face);
         }
         if (library) FT_Done_FreeType(library);
-        if (config) FcConfigDestroy(config);
+        if (FcConfig* loaded = Config()) FcConfigDestroy(loaded);
+    }
+
+    FcConfig* Config() {
+        if (pendingConfig.valid()) config = pendingConfig.get();
+        return config;
     }
 
     OpenFont& Open(const FontSpec& spec) {
@@ -135,7 +148,7 @@ struct TextRenderer::Impl {
         auto found = fonts.find(key);
         if (found != fonts.end()) return found->second;
         OpenFont& font = fonts[key];
-        FontFile file = FindFontFile(config, spec.face, spec.bold, spec.italic);
+        FontFile file = FindFontFile(Config(), spec.face, spec.bold, spec.italic);
         if (!library || file.path.empty() ||
             FT_New_Face(library, file.path.c_str(), file.index, &font.face) != 0) {
             font.face = nullptr;
@@ -163,12 +176,28 @@ struct TextRenderer::Impl {
         return true;
     }
 
-    static FT_Pos Advance(OpenFont& font, wchar_t c) {
-        auto found = font.advances.find(c);
-        if (found != font.advances.end()) return found->second;
-        FT_Pos advance = Load(font, c) ? font.face->glyph->advance.x : 0;
-        font.advances.emplace(c, advance);
-        return advance;
+    static const CachedGlyph& Glyph(OpenFont& font, wchar_t c) {
+        auto found = font.glyphs.find(c);
+        if (found != font.glyphs.end()) return found->second;
+        CachedGlyph glyph;
+        if (Load(font, c)) {
+            FT_GlyphSlot slot = font.face->glyph;
+            glyph.advance = slot->advance.x;
+            const FT_Bitmap& bitmap = slot->bitmap;
+            if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && bitmap.rows > 0 &&
+                bitmap.width > 0) {
+                glyph.left = slot->bitmap_left;
+                glyph.top = slot->bitmap_top;
+                glyph.width = static_cast<int>(bitmap.width);
+                glyph.rows = static_cast<int>(bitmap.rows);
+                glyph.coverage.resize(size_t(glyph.width) * glyph.rows);
+                for (int row = 0; row < glyph.rows; ++row) {
+                    std::copy_n(bitmap.buffer + ptrdiff_t(row) * bitmap.pitch, glyph.width,
+                                glyph.coverage.begin() + ptrdiff_t(row) * glyph.width);
+                }
+            }
+        }
+        return font.glyphs.emplace(c, std::move(glyph)).first->second;
     }
 };
 
@@ -191,7 +220,7 @@ int TextRenderer::MeasureLine(const FontSpec& spec, std::wstring_view line) {
     OpenFont& font = impl_->Open(spec);
     if (!font.face) return 0;
     FT_Pos pen = 0;
-    for (wchar_t c : line) pen += Impl::Advance(font, c);
+    for (wchar_t c : line) pen += Impl::Glyph(font, c).advance;
     return RoundPixels(pen);
 }
 
@@ -200,49 +229,47 @@ TextCoverage TextRenderer::RenderLine(const FontSpec& spec, std::wstring_view li
     OpenFont& font = impl_->Open(spec);
     TextCoverage coverage;
     if (!font.face) return coverage;
-    std::vector<PlacedGlyph> glyphs;
+    struct Placed {
+        int left;  // of the bitmap on the line
+        int top;
+        const CachedGlyph* glyph;
+    };
+    std::vector<Placed> placed;
     FT_Pos pen = 0;
     for (wchar_t c : line) {
         if (RoundPixels(pen) > maxWidth) break;
-        if (!Impl::Load(font, c)) continue;
-        FT_GlyphSlot slot = font.face->glyph;
-        FT_Pos advance = slot->advance.x;
-        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.rows > 0 &&
-            slot->bitmap.width > 0) {
-            PlacedGlyph glyph{
-                RoundPixels(pen) + slot->bitmap_left, font.metrics.ascent - slot->bitmap_top, {}};
-            FT_Bitmap_Init(&glyph.bitmap);
-            FT_Bitmap_Copy(impl_->library, &slot->bitmap, &glyph.bitmap);
-            glyphs.push_back(glyph);
+        const CachedGlyph& glyph = Impl::Glyph(font, c);
+        if (!glyph.coverage.empty()) {
+            placed.push_back(
+                {RoundPixels(pen) + glyph.left, font.metrics.ascent - glyph.top, &glyph});
         }
-        pen += advance;
+        pen += glyph.advance;
     }
-    if (glyphs.empty()) return coverage;
-    int left = glyphs.front().left;
-    int top = glyphs.front().top;
+    if (placed.empty()) return coverage;
+    int left = placed.front().left;
+    int top = placed.front().top;
     int right = left;
     int bottom = top;
-    for (const PlacedGlyph& glyph : glyphs) {
-        left = std::min(left, glyph.left);
-        top = std::min(top, glyph.top);
-        right = std::max(right, glyph.left + int(glyph.bitmap.width));
-        bottom = std::max(bottom, glyph.top + int(glyph.bitmap.rows));
+    for (const Placed& p : placed) {
+        left = std::min(left, p.left);
+        top = std::min(top, p.top);
+        right = std::max(right, p.left + p.glyph->width);
+        bottom = std::max(bottom, p.top + p.glyph->rows);
     }
     coverage.left = left;
     coverage.top = top;
     coverage.width = right - left;
     coverage.height = bottom - top;
     coverage.bytes.assign(size_t(coverage.width) * coverage.height, 0);
-    for (PlacedGlyph& glyph : glyphs) {
-        const FT_Bitmap& bitmap = glyph.bitmap;
-        for (unsigned row = 0; row < bitmap.rows; ++row) {
-            const uint8_t* source = bitmap.buffer + ptrdiff_t(row) * bitmap.pitch;
-            uint8_t* target = &coverage.bytes[size_t(glyph.top - top + int(row)) * coverage.width +
-                                              (glyph.left - left)];
+    for (const Placed& p : placed) {
+        const CachedGlyph& glyph = *p.glyph;
+        for (int row = 0; row < glyph.rows; ++row) {
+            const uint8_t* source = &glyph.coverage[size_t(row) * glyph.width];
+            uint8_t* target =
+                &coverage.bytes[size_t(p.top - top + row) * coverage.width + (p.left - left)];
             // Neighbouring glyphs may overlap at their antialiased edges.
-            for (unsigned x = 0; x < bitmap.width; ++x) target[x] = std::max(target[x], source[x]);
+            for (int x = 0; x < glyph.width; ++x) target[x] = std::max(target[x], source[x]);
         }
-        FT_Bitmap_Done(impl_->library, &glyph.bitmap);
     }
     return coverage;
 }

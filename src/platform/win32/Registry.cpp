@@ -5,12 +5,21 @@
 #include "platform/Registry.h"
 
 namespace platform {
+namespace {
+
+// The key path below HKEY_CURRENT_USER, under the root when one is set.
+std::wstring RootedKey(const std::wstring& keyPath) {
+    const std::wstring root = RegistryRoot();
+    return root.empty() ? keyPath : root + L"\\" + keyPath;
+}
+
+}  // namespace
 
 bool RegistryWriteString(const std::wstring& keyPath, const std::wstring& valueName,
                          const std::wstring& text) {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                        &key, nullptr) != ERROR_SUCCESS) {
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, RootedKey(keyPath).c_str(), 0, nullptr, 0,
+                        KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS) {
         return false;
     }
     // The length counts the characters only: no terminating NUL is stored.
@@ -24,7 +33,8 @@ bool RegistryWriteString(const std::wstring& keyPath, const std::wstring& valueN
 bool RegistryReadString(const std::wstring& keyPath, const std::wstring& valueName, uint32_t& type,
                         std::wstring& text) {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, RootedKey(keyPath).c_str(), 0, KEY_READ, &key) !=
+        ERROR_SUCCESS) {
         return false;
     }
     DWORD valueType = 0, bytes = 0;
@@ -42,6 +52,12 @@ bool RegistryReadString(const std::wstring& keyPath, const std::wstring& valueNa
     type = valueType;
     text = buffer.data();
     return true;
+}
+
+bool RemoveRegistryRoot(const std::wstring& root) {
+    // An empty name would mean HKEY_CURRENT_USER itself.
+    if (root.empty()) return false;
+    return RegDeleteTreeW(HKEY_CURRENT_USER, root.c_str()) == ERROR_SUCCESS;
 }
 
 }  // namespace platform
