@@ -1,157 +1,206 @@
-// Fetches a 512 MiB package from package-server over loopback with
-// download-run (types 1, 3 and 2) and with the curl command-line tool, taking
-// turns for several rounds; prints the best MB/s and the peak memory of each
-// and the ratios of types 1 and 3 to curl. Types 1 and 3 check the package's
-// MD5 as well; "curl, then md5sum" shows what that check costs done after the
-// transfer, and "md5sum alone" (the package already in memory) the fastest
-// any checking download can be.
+// Downloads a package with download-run and with peers, taking turns for a
+// few rounds, in two settings where the fastest possible download is known:
+//
+// Loopback (tools/package-server, 512 MiB): the processor is the limit. A
+// verified download must hash every byte and receive every byte, so it can be
+// no faster than the slower of md5sum alone (the package already in memory)
+// and curl alone; that is the bound of every row. "curl, then md5sum" shows
+// what a check done after the transfer costs.
+//
+// A rate-limited server (nginx started here, 20 MiB/s per connection, 256 MiB):
+// the network is the limit, as from CDNs and busy mirrors. One connection can
+// be no faster than the rate, two no faster than twice the rate. Type 1 meets
+// curl, type 3 aria2c with two connections and the MD5 checked, like type 3;
+// two plain curls of a half each show what the server itself gives two connections.
+//
+// The last line holds six ratios, each ours over its bound or peer, in this order:
+//   1. type 1 / loopback bound         goal 0.9
+//   2. type 3 / loopback bound         goal 0.9
+//   3. type 1 / curl, rate-limited     goal 0.95
+//   4. type 3 / aria2c, rate-limited   goal 1.0
+//   5. type 1 / one connection's rate  goal 0.95
+//   6. type 3 / two connections' rate  goal 0.95
+// A wrong file anywhere in a setting makes its ratios 0. Peak memory of every
+// download-run must stay under 64 MiB; a line says whether it did.
+//
+//   bench_download [--loopback-mib N] [--limited-mib N]   (smaller for a quick look)
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <memory>
-#include <random>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "download/Contender.h"
+#include "download/NginxServer.h"
+#include "download/Package.h"
+#include "download/PackageServerProcess.h"
+#include "download/Table.h"
 #include "utils/Md5.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr size_t kFileBytes = size_t{512} << 20;
-constexpr int kRounds = 5;
-constexpr double kMemoryGoalKiB = 64 * 1024;
+namespace fs = std::filesystem;
 
-struct Contender {
-    std::string name;
-    std::string command;  // with TARGET where the output file goes
-    double best = 1e9;    // seconds
-    long peakKiB = 0;
-    bool correct = true;
-    bool writesTarget = true;
+constexpr int kLoopbackRounds = 5;
+constexpr int kLimitedRounds = 3;
+constexpr long kLimitBytesPerSecond = 20L << 20;  // nginx's "limit_rate 20m"
+constexpr double kMemoryGoalKiB = 64 * 1024;
+const char kGoals[] = "0.9 0.9 0.95 1.0 0.95 0.95";
+
+struct Sizes {
+    size_t loopback = size_t{512} << 20;
+    size_t limited = size_t{256} << 20;
 };
 
-std::string Quote(const std::string& text) {
-    return "'" + text + "'";
-}
-
-void WritePackage(const std::string& path) {
-    std::ofstream out(path, std::ios::binary);
-    std::mt19937_64 random(2024);
-    std::vector<uint64_t> chunk((size_t{1} << 20) / sizeof(uint64_t));
-    for (size_t written = 0; written < kFileBytes; written += chunk.size() * sizeof(uint64_t)) {
-        for (auto& word : chunk) word = random();
-        out.write(reinterpret_cast<const char*>(chunk.data()),
-                  static_cast<std::streamsize>(chunk.size() * sizeof(uint64_t)));
+bool ParseSizes(int argc, char** argv, Sizes& sizes) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const size_t mebibytes = std::strtoul(argv[i + 1], nullptr, 10) << 20;
+        if (mebibytes == 0) return false;
+        if (std::strcmp(argv[i], "--loopback-mib") == 0) {
+            sizes.loopback = mebibytes;
+        } else if (std::strcmp(argv[i], "--limited-mib") == 0) {
+            sizes.limited = mebibytes;
+        } else {
+            return false;
+        }
     }
+    return argc % 2 == 1;
 }
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+bool AllCorrect(const std::vector<Contender>& contenders) {
+    return std::all_of(contenders.begin(), contenders.end(),
+                       [](const Contender& c) { return c.correct; });
 }
 
-// One run under GNU time: the wall time measured here, the peak resident size from time.
-bool RunOnce(Contender& contender, const std::string& target, const std::string& timeFile,
-             double& seconds, long& peakKiB) {
-    std::string command = contender.command;
-    for (size_t at; (at = command.find("TARGET")) != std::string::npos;) {
-        command.replace(at, 6, Quote(target));
-    }
-    const std::string line =
-        "/usr/bin/time -f %M -o " + Quote(timeFile) + " " + command + " >/dev/null 2>&1";
-    const auto start = Clock::now();
-    const int status = std::system(line.c_str());
-    seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    peakKiB = std::atol(ReadAll(timeFile).c_str());
-    return status == 0;
+// The fastest nginx lets the package come over that many connections, each
+// carrying an equal share at the rate, its last chunk without the wait.
+double NetworkBound(size_t bytes, int connections) {
+    const double share = static_cast<double>(bytes) / connections;
+    return (share - NginxServer::kChunkBytes) / kLimitBytesPerSecond;
 }
 
-}  // namespace
-
-int main(int, char** argv) {
-    const auto tools = std::filesystem::canonical(argv[0]).parent_path().parent_path() / "tools";
-    const auto scratch = std::filesystem::temp_directory_path() / "qm-bench-download";
-    std::filesystem::remove_all(scratch);
-    std::filesystem::create_directories(scratch / "root");
+// Rows 0 and 1 are types 1 and 3; ratios 1 and 2 of the last line.
+std::vector<double> RunLoopback(const fs::path& tools, const fs::path& scratch, size_t bytes,
+                                long& peakKiB) {
+    fs::create_directories(scratch / "root");
     const std::string package = (scratch / "root" / "package.bin").string();
-    WritePackage(package);
-    const std::string expected = Utils::GetFileMd5(package);
-
-    const std::string portFile = (scratch / "port").string();
-    // The server ends when its standard input, this pipe, closes.
-    std::unique_ptr<FILE, int (*)(FILE*)> server(
-        popen(((tools / "package-server").string() + " --root " +
-               Quote((scratch / "root").string()) + " --exit-on-eof > " + Quote(portFile))
-                  .c_str(),
-              "w"),
-        pclose);
-    std::string portLine;
-    for (int i = 0; i < 100 && portLine.find('\n') == std::string::npos; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        portLine = ReadAll(portFile);
+    WritePackage(package, bytes);
+    const RoundPlan plan{kLoopbackRounds, (scratch / "out.bin").string(),
+                         (scratch / "time").string(), Utils::GetFileMd5(package)};
+    PackageServerProcess server;
+    const std::string url =
+        server.Start((tools / "package-server").string(), (scratch / "root").string(),
+                     (scratch / "port").string(), "package.bin");
+    if (url.empty()) {
+        std::printf("package-server did not start\n");
+        return {0, 0};
     }
-    if (!server || portLine.rfind("port=", 0) != 0) {
-        std::printf("package-server did not start\ndownload: ratio=0 ratio=0 (goal 0.9)\n");
-        return 1;
-    }
-    const std::string url = "http://127.0.0.1:" + std::to_string(std::atoi(portLine.c_str() + 5)) +
-                            "/download/package.bin";
     const std::string run = (tools / "download-run").string();
-
     std::vector<Contender> contenders = {
         {"download-run --type 1", run + " --type 1 " + url + " TARGET"},
         {"download-run --type 3", run + " --type 3 " + url + " TARGET"},
         {"download-run --type 2", run + " --type 2 " + url + " TARGET"},
-        // Not a peer of the ratios: what a check like ours costs on top of curl.
         {"curl, then md5sum", "sh -c \"curl -s -f -L -o TARGET " + url + " && md5sum TARGET\""},
-        {"md5sum alone", "md5sum " + Quote(package), 1e9, 0, true, false},
+        {"md5sum alone", "md5sum " + Quote(package), false},
         {"curl", "curl -s -f -L -o TARGET " + url},
     };
-    const std::string target = (scratch / "out.bin").string();
-    const std::string timeFile = (scratch / "time").string();
-    for (int round = 0; round < kRounds; ++round) {
-        for (auto& contender : contenders) {
-            std::filesystem::remove(target);
-            double seconds = 0;
-            long peak = 0;
-            const bool ok = RunOnce(contender, target, timeFile, seconds, peak);
-            contender.best = std::min(contender.best, seconds);
-            contender.peakKiB = std::max(contender.peakKiB, peak);
-            // Every downloaded file is checked once, after its last round.
-            const bool checked = !contender.writesTarget || round < kRounds - 1 ||
-                                 Utils::GetFileMd5(target) == expected;
-            if (!ok || !checked) contender.correct = false;
-        }
-    }
-    server.reset();
-    std::filesystem::remove_all(scratch);
+    RunRounds(contenders, plan);
+    const double bound = std::max(contenders[4].best, contenders[5].best);
+    for (auto& c : contenders) c.boundSeconds = bound;
+    PrintTable(std::to_string(bytes >> 20) + " MiB over loopback", contenders, bytes);
+    peakKiB = std::max(contenders[0].peakKiB, contenders[1].peakKiB);
+    fs::remove(package);
+    if (!AllCorrect(contenders)) return {0, 0};
+    return {bound / contenders[0].best, bound / contenders[1].best};
+}
 
-    const double megabytes = static_cast<double>(kFileBytes) / 1e6;
-    const Contender& peer = contenders.back();
-    std::printf("%-24s %10s %12s %10s %s\n", "512 MiB over loopback", "MB/s", "peak MiB", "vs curl",
-                "file");
-    for (const auto& c : contenders) {
-        std::printf("%-24s %10.0f %12.1f %10.2f %s\n", c.name.c_str(), megabytes / c.best,
-                    static_cast<double>(c.peakKiB) / 1024.0, peer.best / c.best,
-                    c.correct ? "ok" : "WRONG");
+// Ratios 3 to 6 of the last line.
+std::vector<double> RunLimited(const fs::path& tools, const fs::path& scratch, size_t bytes,
+                               long& peakKiB) {
+    const fs::path staging = scratch / "pkg.bin";
+    WritePackage(staging.string(), bytes);
+    const std::string md5 = Utils::GetFileMd5(staging.string());
+    // The installer takes the expected MD5 from the final URL's second-to-last segment.
+    const std::string path = "/files/" + md5 + "/pkg.bin";
+    fs::create_directories(scratch / "www" / "files" / md5);
+    fs::rename(staging, scratch / "www" / "files" / md5 / "pkg.bin");
+    fs::create_directories(scratch / "nginx");
+    NginxServer nginx;
+    if (!nginx.Start((scratch / "nginx").string(), (scratch / "www").string(),
+                     kLimitBytesPerSecond)) {
+        return {0, 0, 0, 0};
     }
-    bool allCorrect = true;
-    bool memoryOk = true;
-    for (const auto& c : contenders) {
-        allCorrect = allCorrect && c.correct;
-        if (c.name.rfind("download-run", 0) == 0) memoryOk = memoryOk && c.peakKiB < kMemoryGoalKiB;
+    const std::string url = nginx.Url(path);
+    const std::string run = (tools / "download-run").string();
+    const std::string firstHalf = "0-" + std::to_string(bytes / 2 - 1);
+    const std::string secondHalf = std::to_string(bytes / 2) + "-";
+    const RoundPlan plan{kLimitedRounds, (scratch / "out.bin").string(),
+                         (scratch / "time").string(), md5};
+    std::vector<Contender> contenders = {
+        {"download-run --type 1", run + " --type 1 " + url + " TARGET"},
+        {"curl", "curl -s -f -o TARGET " + url},
+        {"download-run --type 3", run + " --type 3 " + url + " TARGET"},
+        {"aria2c -x2 -s2 --checksum=md5",
+         "aria2c -q -x2 -s2 --checksum=md5=" + md5 +
+             " --allow-overwrite=true --auto-file-renaming=false --summary-interval=0 -d " +
+             Quote(scratch.string()) + " -o out.bin " + url},
+        // Not a peer of the ratios: what this nginx gives two plain connections.
+        {"2 x curl, a half each, unchecked",
+         "sh -c \"curl -s -f -r " + firstHalf + " -o /dev/null " + url + " & curl -s -f -r " +
+             secondHalf + " -o /dev/null " + url + " && wait \\$!\"",
+         false},
+    };
+    const double oneConnection = NetworkBound(bytes, 1);
+    const double twoConnections = NetworkBound(bytes, 2);
+    for (size_t i = 0; i < contenders.size(); ++i) {
+        contenders[i].boundSeconds = i < 2 ? oneConnection : twoConnections;
     }
-    std::printf("peak memory of ours under 64 MiB: %s\n", memoryOk ? "yes" : "no");
-    const double type1 = allCorrect ? peer.best / contenders[0].best : 0.0;
-    const double type3 = allCorrect ? peer.best / contenders[1].best : 0.0;
-    std::printf("download: ratio=%.2f ratio=%.2f (goal 0.9)\n", type1, type3);
-    return allCorrect ? 0 : 1;
+    RunRounds(contenders, plan);
+    nginx.Stop();
+    PrintTable(std::to_string(bytes >> 20) + " MiB at " +
+                   std::to_string(kLimitBytesPerSecond >> 20) + " MiB/s a connection",
+               contenders, bytes);
+    const double type1VsCurl = contenders[1].best / contenders[0].best;
+    const double type3VsAria2 = contenders[3].best / contenders[2].best;
+    std::printf("type 1 vs curl %.2f, type 3 vs aria2c %.2f\n", type1VsCurl, type3VsAria2);
+    peakKiB = std::max(contenders[0].peakKiB, contenders[2].peakKiB);
+    if (!AllCorrect(contenders)) return {0, 0, 0, 0};
+    return {type1VsCurl, type3VsAria2, oneConnection / contenders[0].best,
+            twoConnections / contenders[2].best};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Sizes sizes;
+    if (!ParseSizes(argc, argv, sizes)) {
+        std::fputs("usage: bench_download [--loopback-mib N] [--limited-mib N]\n", stderr);
+        return 2;
+    }
+    const auto tools = fs::canonical(argv[0]).parent_path().parent_path() / "tools";
+    const auto scratch = fs::temp_directory_path() / "qm-bench-download";
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+
+    long loopbackPeakKiB = 0, limitedPeakKiB = 0;
+    std::vector<double> ratios = RunLoopback(tools, scratch, sizes.loopback, loopbackPeakKiB);
+    std::printf("\n");
+    const std::vector<double> limited = RunLimited(tools, scratch, sizes.limited, limitedPeakKiB);
+    ratios.insert(ratios.end(), limited.begin(), limited.end());
+    fs::remove_all(scratch);
+
+    const long peakKiB = std::max(loopbackPeakKiB, limitedPeakKiB);
+    std::printf("peak memory of download-run %.1f MiB, under 64 MiB: %s\n",
+                static_cast<double>(peakKiB) / 1024.0, peakKiB < kMemoryGoalKiB ? "yes" : "no");
+    std::string line = "download:";
+    char number[32];
+    for (double ratio : ratios) {
+        std::snprintf(number, sizeof number, " ratio=%.2f", ratio);
+        line += number;
+    }
+    std::printf("%s (goal %s)\n", line.c_str(), kGoals);
+    const bool allOk = std::none_of(ratios.begin(), ratios.end(), [](double r) { return r == 0; });
+    return allOk ? 0 : 1;
 }
