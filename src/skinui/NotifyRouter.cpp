@@ -39,8 +39,4 @@ void CNotifyRouter::AddVirtualWnd(const std::wstring& name, CNotifyRouter* route
     virtualWnds_[name] = router;
 }
 
-void CNotifyRouter::RemoveVirtualWnd(const std::wstring& name) {
-    virtualWnds_.erase(name);
-}
-
 }  // namespace SkinUI

@@ -52,7 +52,6 @@ public:
     bool NotifyPump(TNotifyMsg& msg);
     // A notification carrying this virtual window name goes to router.
     void AddVirtualWnd(const std::wstring& name, CNotifyRouter* router);
-    void RemoveVirtualWnd(const std::wstring& name);
 
 protected:
     // The class's own table; null for none.

@@ -117,18 +117,13 @@ public:
     // one a SetFocus event and "setfocus".
     void SetFocus(CControlUI* control);
     CControlUI* GetFocus() const { return focus_; }
-    CControlUI* GetHover() const { return hover_; }
+    // The control that took the pointer's press, until its release.
     CControlUI* GetCapture() const { return click_; }
-    // The last mouse position the window reported, in client coordinates.
-    int GetMouseX() const { return mouseX_; }
-    int GetMouseY() const { return mouseY_; }
 
     void AddNotifier(INotifyReceiver* receiver);
     void RemoveNotifier(INotifyReceiver* receiver);
     void AddPreMessageFilter(IMessageFilter* filter);
     void RemovePreMessageFilter(IMessageFilter* filter);
-    void AddMessageFilter(IMessageFilter* filter);
-    void RemoveMessageFilter(IMessageFilter* filter);
 
     // Synchronous: the sender's own handlers, then the receivers in
     // registration order, before this returns. Asynchronous: queued and
@@ -219,7 +214,6 @@ private:
     int mouseY_ = 0;
     std::vector<INotifyReceiver*> notifiers_;
     std::vector<IMessageFilter*> preMessageFilters_;
-    std::vector<IMessageFilter*> messageFilters_;
     std::deque<TNotifyMsg> asyncQueue_;
     bool queueMessagePosted_ = false;
     std::vector<std::unique_ptr<CControlUI>> delayedCleanup_;

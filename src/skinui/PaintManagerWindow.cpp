@@ -76,14 +76,6 @@ void CPaintManager::RemovePreMessageFilter(IMessageFilter* filter) {
     std::erase(preMessageFilters_, filter);
 }
 
-void CPaintManager::AddMessageFilter(IMessageFilter* filter) {
-    messageFilters_.push_back(filter);
-}
-
-void CPaintManager::RemoveMessageFilter(IMessageFilter* filter) {
-    std::erase(messageFilters_, filter);
-}
-
 bool CPaintManager::TranslateMessage(const platform::QueuedMessage& message) {
     const std::vector<CPaintManager*> managers = Managers();
     for (CPaintManager* manager : managers) {
@@ -209,7 +201,6 @@ bool CPaintManager::HandleKeys(uint32_t message, uintptr_t wParam) {
 bool CPaintManager::MessageHandler(uint32_t message, uintptr_t wParam, intptr_t lParam,
                                    intptr_t& result) {
     namespace wm = platform::wm;
-    if (RunFilters(messageFilters_, message, wParam, lParam, result)) return true;
     result = 0;
     if (platform::NativeEditBox::RouteParentMessage(window_, message, wParam, lParam, result))
         return true;

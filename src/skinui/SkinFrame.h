@@ -27,7 +27,6 @@ public:
 
     intptr_t MessageHandler(uint32_t message, uintptr_t wParam, intptr_t lParam,
                             bool& handled) override;
-    const CShadowWindow& GetShadow() const { return shadow_; }
 
 protected:
     const wchar_t* GetWindowClassName() const override { return settings_.className.c_str(); }
