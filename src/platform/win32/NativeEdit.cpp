@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/win32/GdiFont.h"
 #include "platform/win32/WindowHandles.h"
 
 namespace platform {
@@ -134,21 +135,6 @@ COLORREF ToColorRef(uint32_t argb) {
     return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
 }
 
-HFONT CreateEditFont(const NativeEditFont& spec) {
-    LOGFONTW font{};
-    font.lfHeight = -spec.size;
-    font.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
-    font.lfItalic = spec.italic;
-    font.lfUnderline = spec.underline;
-    font.lfCharSet = DEFAULT_CHARSET;
-    font.lfOutPrecision = OUT_DEFAULT_PRECIS;
-    font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    font.lfQuality = DEFAULT_QUALITY;
-    font.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-    spec.face.copy(font.lfFaceName, LF_FACESIZE - 1);
-    return CreateFontIndirectW(&font);
-}
-
 DWORD EditStyle(const NativeEditOptions& options) {
     DWORD style = WS_CHILD | ES_AUTOHSCROLL;
     if (options.align == NativeEditAlign::Center) style |= ES_CENTER;
@@ -174,7 +160,8 @@ std::unique_ptr<NativeEditBox> NativeEditBox::Open(WindowHandle parent, const Wi
                                       ToHwnd(parent), nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!hwnd) return nullptr;
     auto* link = new EditLink;
-    link->font = CreateEditFont(options.font);
+    const NativeEditFont& f = options.font;
+    link->font = CreateGdiFont({f.face, f.size, f.bold, f.italic, f.underline});
     if (options.ownColors) {
         link->brush = CreateSolidBrush(ToColorRef(options.backColor));
         link->textColor = ToColorRef(options.textColor);

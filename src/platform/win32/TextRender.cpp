@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "platform/TextRender.h"
+#include "platform/win32/GdiFont.h"
 
 namespace platform {
 namespace {
@@ -20,19 +21,10 @@ struct OpenFont {
     std::wstring family;
 };
 
+// Grey antialiasing only: the toolkit blends one coverage value per pixel.
 HFONT CreateFace(const FontSpec& spec, BYTE charset) {
-    LOGFONTW font{};
-    font.lfHeight = -std::max(spec.size, 1);
-    font.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
-    font.lfItalic = spec.italic;
-    font.lfCharSet = charset;
-    font.lfOutPrecision = OUT_DEFAULT_PRECIS;
-    font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    // Grey antialiasing only: the toolkit blends one coverage value per pixel.
-    font.lfQuality = ANTIALIASED_QUALITY;
-    font.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-    spec.face.copy(font.lfFaceName, LF_FACESIZE - 1);
-    return CreateFontIndirectW(&font);
+    return CreateGdiFont(
+        {spec.face, spec.size, spec.bold, spec.italic, false, charset, ANTIALIASED_QUALITY});
 }
 
 bool DrawsProbeChar(HDC dc) {
