@@ -9,6 +9,10 @@
 
 #include <curl/curl.h>
 
+#include "download/CurlHandles.h"
+
+class HashingFileWriter;
+
 class CurlClient {
 public:
     // Receives (owner, average speed in bytes per second, 0.0, percent).
@@ -43,22 +47,24 @@ public:
     static int ProgressCallback(void* client, curl_off_t dltotal, curl_off_t dlnow,
                                 curl_off_t ultotal, curl_off_t ulnow);
 
-    CURL* Head(const std::string& url);
+    // A handle after a header-only request (whether or not it succeeded);
+    // null when none could be made.
+    CurlHandle Head(const std::string& url);
     static std::string GetRealUrl(CURL* handle);
     double GetDownloadFileLength(CURL* handle);
     std::string GetRealUrl_Str(const std::string& url);
     double GetDownloadFileLength_Str(const std::string& url);
 
 private:
-    enum class HeadKind { Head, RealUrl, Length };
-    CURLcode SetHeaderOptions(CURL* handle, const std::string& url, HeadKind kind);
+    // The transfer's options on curl; the combined result of those that are checked.
+    int SetTransferOptions(curl_slist* headers, HashingFileWriter* writer);
     void ReportLengthFailure(long status);
 
     std::wstring url;
     std::wstring filePath;
     void* owner;
     ProgressFn progressFn;
-    CURL* curl = nullptr;
+    CurlHandle curl;  // the transfer under way
     double fileLength = -1.0;
     int64_t resumeOffset = -1;
     int64_t lastProgressTime = 0;

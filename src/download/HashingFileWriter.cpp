@@ -1,5 +1,7 @@
 #include "download/HashingFileWriter.h"
 
+#include "download/PartFile.h"
+
 namespace {
 
 constexpr size_t kBlockBytes = 1 << 20;
@@ -86,18 +88,17 @@ void HashingFileWriter::HashLoop() {
 
 bool HashingFileWriter::HashPrefix() {
     if (prefixBytes_ == 0) return true;
-    FILE* earlier = std::fopen(path_.c_str(), "rb");
+    const StdioFile earlier = StdioFile::Open(path_, "rb");
     if (!earlier) return false;
     std::vector<char> block(kBlockBytes);
     int64_t left = prefixBytes_;
     while (left > 0) {
         const size_t want =
             left < static_cast<int64_t>(block.size()) ? static_cast<size_t>(left) : block.size();
-        const size_t got = std::fread(block.data(), 1, want, earlier);
+        const size_t got = std::fread(block.data(), 1, want, earlier.get());
         if (got == 0) break;
         md5_.Update(block.data(), got);
         left -= static_cast<int64_t>(got);
     }
-    std::fclose(earlier);
     return left == 0;
 }

@@ -8,12 +8,12 @@
 #include "config/InstallerConfig.h"
 #include "download/CurlHelpers.h"
 #include "download/CurlSetup.h"
+#include "download/HeaderRequest.h"
 #include "download/Verification.h"
 #include "platform/FileAppend.h"
 #include "utils/DebugLog.h"
 #include "utils/Encoding.h"
 #include "utils/Md5.h"
-#include "utils/Strings.h"
 
 namespace {
 
@@ -22,33 +22,18 @@ constexpr int kPartialFile = 18;  // CURLE_PARTIAL_FILE
 constexpr auto kPartPause = std::chrono::milliseconds(400);
 constexpr auto kPartStartGap = std::chrono::milliseconds(100);
 constexpr auto kFinishPoll = std::chrono::milliseconds(200);
-// How long the hash waits when it has caught up with a part still arriving.
-constexpr auto kHashCatchUpPause = std::chrono::milliseconds(2);
-constexpr size_t kHashBlockBytes = 1 << 20;
 constexpr long kConnectTimeoutSeconds = 60;
-
-size_t DiscardBody(char*, size_t size, size_t count, void*) {
-    return size * count;
-}
-
-int CancelCheck(void* cancelled, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<std::atomic<bool>*>(cancelled)->load() ? 1 : 0;
-}
 
 size_t WritePart(char* data, size_t size, size_t count, void* part) {
     auto* node = static_cast<CMTCurlDownloader::DownloadPartNode*>(part);
     if (!node->file || node->start > node->end) return 0;
+    if (node->hasher) node->hasher->GiveWay(node->index);
     const size_t room = static_cast<size_t>(node->end) - static_cast<size_t>(node->start) + 1;
     const size_t bytes = size * count < room ? size * count : room;
-    const size_t written = std::fwrite(data, 1, bytes, node->file);
+    const size_t written = std::fwrite(data, 1, bytes, node->file.get());
     node->start += static_cast<int32_t>(written);
     node->downloaded += static_cast<int64_t>(written);
     return written;
-}
-
-std::string NarrowUrl(const std::wstring& url) {
-    const bool local = Utils::StartsWith(url, L"file:///");
-    return Utils::ToNarrow(url, local ? Utils::kAnsiCodePage : Utils::kUtf8CodePage);
 }
 
 }  // namespace
@@ -96,9 +81,9 @@ void CMTCurlDownloader::RunDown() {
     finisher.reset();
 
     const std::string target = Utils::ToNarrow(targetPath, Utils::kAnsiCodePage);
-    const std::string narrowUrl = NarrowUrl(url);
+    const std::string narrowUrl = NarrowDownloadUrl(url);
     std::remove(target.c_str());
-    if (lastProgress == 0.0) DeletePartFiles(target);
+    if (!progressReported) DeletePartFiles(target);
 
     if (!(!realUrl.empty() && fileLength >= kMinimumLength) && !getRealDownloadUrl(narrowUrl)) {
         Report(DL_CODE_FAIL, 0.0, kLibCurlText);
@@ -109,6 +94,7 @@ void CMTCurlDownloader::RunDown() {
     if (count == 0) count = 1;
     if (count > kMaxParts) count = kMaxParts;
     const int32_t size = fileLength / count;
+    hasher = std::make_unique<PartHasher>(cancelled);
     for (int i = 0; i < count; ++i) {
         const int32_t partSize = i == count - 1 ? fileLength - size * (count - 1) : size;
         AddPart(target, i, size * i, partSize);
@@ -130,6 +116,8 @@ void CMTCurlDownloader::RunDown() {
 void CMTCurlDownloader::AddPart(const std::string& target, int index, int32_t offset,
                                 int32_t size) {
     auto node = std::make_unique<DownloadPartNode>();
+    node->index = index;
+    node->hasher = hasher.get();
     node->partPath = PartPath(target, index);
     int64_t existing = PartFileSize(node->partPath);
     if (existing < 0) existing = 0;
@@ -142,17 +130,15 @@ void CMTCurlDownloader::AddPart(const std::string& target, int index, int32_t of
     node->length = size;
     node->start = offset + static_cast<int32_t>(existing);
     node->end = offset + size - 1;
-    node->curl = curl_easy_init();
+    node->curl = NewCurlHandle();
     node->url = realUrl;
     if (node->start > node->end) {
         node->state = 0;
         node->ended = true;
     } else {
         node->state = kPending;
-        node->file = std::fopen(node->partPath.c_str(), "ab+");
-        if (node->file) {
-            node->buffer.Attach(node->file);
-        } else {
+        node->file = StdioFile::Open(node->partPath, "ab+", kFileBufferBytes);
+        if (!node->file) {
             node->state = kOpenFailed;
             node->ended = true;
         }
@@ -185,40 +171,26 @@ bool CMTCurlDownloader::getRealDownloadUrl(const std::string& narrowUrl) {
     expectedMd5.clear();
     fileLength = 0;
     if (!GetInstallerConfig().LibcurlReady) return false;
-    CURL* curl = curl_easy_init();
+    const CurlHandle curl = NewCurlHandle();
     if (!curl) return false;
-    curl_slist* headers = curl_slist_append(nullptr, "Connection: keep-alive");
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    int options = curl_easy_setopt(curl, CURLOPT_URL, narrowUrl.c_str());
-    options |= curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    options |= curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-    options |= ApplyTlsPolicy(curl);
-    options |= curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &DiscardBody);
-    options |= curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-    options |= curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    options |= curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CancelCheck);
-    options |= curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancelled);
-    const bool performed = options == 0 && curl_easy_perform(curl) == CURLE_OK;
-    if (performed) {
-        char* effective = nullptr;
-        if (curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective &&
-            *effective) {
-            realUrl = effective;
-            DEBUG_LOG(L"Download File real url %s", Utils::ToWide(realUrl, Utils::kUtf8CodePage));
-            expectedMd5 = GetUrlMd5(realUrl);
-        }
-        double length = -1.0;
-        long status = 0;
-        if (ContentLength(curl, length) == CURLE_OK &&
-            curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status >= 200 &&
-            status <= 399 && length >= 0 && length <= INT32_MAX) {
-            fileLength = static_cast<int32_t>(length);
-            DEBUG_LOG(L"Download File Length %lld", static_cast<int64_t>(fileLength));
-        }
+    const CurlHeaderList headers = MakeHeaderList({"Connection: keep-alive"});
+    curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
+    const CURLcode options =
+        SetHeaderRequestOptions(curl.get(), narrowUrl, HeaderMode::FollowRedirects, cancelled);
+    if (options != CURLE_OK || curl_easy_perform(curl.get()) != CURLE_OK) return false;
+
+    const HeaderAnswer answer = ReadHeaderAnswer(curl.get());
+    if (!answer.finalUrl.empty()) {
+        realUrl = answer.finalUrl;
+        DEBUG_LOG(L"Download File real url %s", Utils::ToWide(realUrl, Utils::kUtf8CodePage));
+        expectedMd5 = answer.Md5();
     }
-    curl_easy_cleanup(curl);
-    curl_slist_free_all(headers);
-    return performed && !realUrl.empty() && fileLength >= kMinimumLength;
+    if (answer.lengthQuery == CURLE_OK && answer.StatusAccepted() && answer.length >= 0 &&
+        answer.length <= INT32_MAX) {
+        fileLength = static_cast<int32_t>(answer.length);
+        DEBUG_LOG(L"Download File Length %lld", static_cast<int64_t>(fileLength));
+    }
+    return !realUrl.empty() && fileLength >= kMinimumLength;
 }
 
 void CMTCurlDownloader::downloadThreadFun(CMTCurlDownloader* downloader, DownloadPartNode* node) {
@@ -230,7 +202,7 @@ void CMTCurlDownloader::downloadThreadFun(CMTCurlDownloader* downloader, Downloa
         std::this_thread::sleep_for(kPartPause);
         result = downloadExe(downloader, node);
     }
-    if (node->file && !ClosePartFile(*node) && node->state == 0) node->state = CURLE_WRITE_ERROR;
+    if (!node->file.Close() && node->state == 0) node->state = CURLE_WRITE_ERROR;
     downloader->PartEnded(*node);
 }
 
@@ -247,11 +219,10 @@ int CMTCurlDownloader::downloadExe(CMTCurlDownloader* downloader, DownloadPartNo
     if (!node->curl) return node->state = CURLE_FAILED_INIT;
     if (node->start > node->end) {
         // An attempt that failed after its last byte arrived left nothing to ask for.
-        const bool closed = !node->file || ClosePartFile(*node);
-        return node->state = closed ? 0 : CURLE_WRITE_ERROR;
+        return node->state = node->file.Close() ? 0 : CURLE_WRITE_ERROR;
     }
     const std::string range = std::to_string(node->start) + "-" + std::to_string(node->end);
-    CURL* curl = node->curl;
+    CURL* curl = node->curl.get();
     int options = curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     options |= curl_easy_setopt(curl, CURLOPT_URL, node->url.c_str());
     options |= curl_easy_setopt(curl, CURLOPT_TIMEOUT, 0L);
@@ -277,7 +248,7 @@ int CMTCurlDownloader::downloadExe(CMTCurlDownloader* downloader, DownloadPartNo
         DEBUG_LOG(L"curl_easy_cleanup");
     }
     curl_easy_reset(curl);
-    if (result == 0 && node->file && !ClosePartFile(*node)) return node->state = CURLE_WRITE_ERROR;
+    if (result == 0 && !node->file.Close()) return node->state = CURLE_WRITE_ERROR;
     return node->state = result;
 }
 
@@ -300,6 +271,7 @@ int CMTCurlDownloader::ProgressCallback(void* downloader, curl_off_t, curl_off_t
         }
         if (percent - self->lastProgress < 1.0) return 0;
         self->lastProgress = percent;
+        self->progressReported = true;
     }
     self->Report(DL_CODE_PROGRESS, percent / 100.0, L"");
     return 0;
@@ -309,8 +281,7 @@ void CMTCurlDownloader::waitForFinishThreadFun(CMTCurlDownloader* downloader) {
     CMTCurlDownloader& self = *downloader;
     // The hash follows the parts while they arrive, so that once the last
     // byte is in only the merge is left to do.
-    Utils::Md5 digest;
-    const bool hashed = self.HashPartsInOrder(digest);
+    const std::string md5 = self.HashParts();
     {
         // Woken by the last part thread; the poll is only a safety net.
         std::unique_lock<std::mutex> guard(self.partsDoneLock);
@@ -329,10 +300,9 @@ void CMTCurlDownloader::waitForFinishThreadFun(CMTCurlDownloader* downloader) {
     }
     const std::string target = Utils::ToNarrow(self.targetPath, Utils::kAnsiCodePage);
     if (firstError == 0) {
-        self.lastProgress = 0.0;
-        // Parts that all arrived but could not be hashed on the way leave the
-        // check to read the merged file.
-        const std::string md5 = hashed ? Utils::Md5::ToHex(digest.Final()) : std::string();
+        self.ResetProgress();
+        // Parts that all arrived but could not be hashed on the way (no MD5)
+        // leave the check to read the merged file.
         if (!self.MergeParts(target) ||
             VerifyDownload(target, self.expectedMd5, md5) == Verification::Failed) {
             self.FailVerification();
@@ -347,49 +317,27 @@ void CMTCurlDownloader::waitForFinishThreadFun(CMTCurlDownloader* downloader) {
         return;
     }
     self.ReleaseParts();
-    if (self.lastProgress == 0.0) self.DeletePartFiles(target);
+    if (!self.progressReported) self.DeletePartFiles(target);
     if (!self.retried) {
         self.retried = true;
         self.Report(DL_CODE_RETRY, firstError, kLibCurlText);
     } else {
-        self.lastProgress = 0.0;
+        self.ResetProgress();
         self.Report(DL_CODE_FAIL, firstError, kLibCurlText);
     }
 }
 
-bool CMTCurlDownloader::HashPartsInOrder(Utils::Md5& digest) {
-    for (auto& node : parts) {
-        if (!HashPart(*node, digest)) return false;
-    }
-    return true;
+std::string CMTCurlDownloader::HashParts() {
+    std::vector<PartHasher::Part> files;
+    for (const auto& node : parts) files.push_back({node->partPath, node->length, &node->ended});
+    Utils::Md5 digest;
+    if (!hasher->HashInOrder(files, digest)) return {};
+    return Utils::Md5::ToHex(digest.Final());
 }
 
-bool CMTCurlDownloader::HashPart(DownloadPartNode& node, Utils::Md5& digest) {
-    FILE* file = std::fopen(node.partPath.c_str(), "rb");
-    if (!file) return false;
-    std::vector<char> block(kHashBlockBytes);
-    int64_t hashed = 0;
-    bool readFailed = false;
-    while (hashed < node.length && !cancelled && !readFailed) {
-        // Taken before reading: bytes read after the part ended are all it will have.
-        const bool ended = node.ended;
-        const int64_t left = node.length - hashed;
-        const size_t want =
-            left < static_cast<int64_t>(block.size()) ? static_cast<size_t>(left) : block.size();
-        const size_t n = std::fread(block.data(), 1, want, file);
-        digest.Update(block.data(), n);
-        hashed += static_cast<int64_t>(n);
-        if (n == want) continue;
-        readFailed = std::ferror(file) != 0;
-        if (ended) break;
-        std::clearerr(file);
-        std::this_thread::sleep_for(kHashCatchUpPause);
-    }
-    // A part file longer than its part (left by an earlier run) would add its
-    // extra bytes to the target unhashed.
-    const bool exact = hashed == node.length && std::fgetc(file) == EOF;
-    std::fclose(file);
-    return exact;
+void CMTCurlDownloader::ResetProgress() {
+    lastProgress = 0.0;
+    progressReported = false;
 }
 
 bool CMTCurlDownloader::MergeParts(const std::string& target) {
@@ -404,12 +352,6 @@ bool CMTCurlDownloader::MergeParts(const std::string& target) {
     }
     if (ok) ok = std::rename(first.c_str(), target.c_str()) == 0;
     DeletePartFiles(target);
-    return ok;
-}
-
-bool CMTCurlDownloader::ClosePartFile(DownloadPartNode& node) {
-    const bool ok = std::fclose(node.file) == 0;
-    node.file = nullptr;
     return ok;
 }
 
@@ -430,8 +372,6 @@ void CMTCurlDownloader::FailVerification() {
 void CMTCurlDownloader::ReleaseParts() {
     for (auto& node : parts) {
         if (node->thread) node->thread->Join();
-        if (node->curl) curl_easy_cleanup(node->curl);
-        if (node->file) ClosePartFile(*node);
     }
     parts.clear();
 }

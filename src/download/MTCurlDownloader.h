@@ -16,19 +16,21 @@
 
 #include <curl/curl.h>
 
+#include "download/CurlHandles.h"
 #include "download/Downloader.h"
 #include "download/PartFile.h"
+#include "download/PartHasher.h"
 #include "download/RunThreads.h"
-#include "utils/Md5.h"
 #include "utils/Thread.h"
 
 class CMTCurlDownloader : public CDownloader {
 public:
     struct DownloadPartNode {
-        FILE* file = nullptr;
+        int index = 0;
+        StdioFile file;     // open while the part still has bytes to write
         int32_t start = 0;  // next byte of the package to write
         int32_t end = 0;    // last byte of the part, inclusive
-        CURL* curl = nullptr;
+        CurlHandle curl;
         std::string url;
         std::string partPath;
         // kPending, 0 complete, kOpenFailed, or the libcurl result of the last attempt.
@@ -36,7 +38,7 @@ public:
         std::atomic<int64_t> downloaded{0};  // bytes of this part on disk
         int64_t length = 0;                  // bytes of the part in all
         std::atomic<bool> ended{false};      // no more bytes will arrive in this run
-        PartFileBuffer buffer;
+        const PartHasher* hasher = nullptr;  // the run's hash, which later parts give way to
         std::unique_ptr<Utils::Thread> thread;
     };
     static constexpr int32_t kPending = -1;
@@ -66,17 +68,14 @@ private:
     void StartParts();
     // A part thread's last step (or a part whose thread could not start).
     void PartEnded(DownloadPartNode& node);
-    // Hashes the part files in order, each as far as it has arrived, until
-    // every part is complete; false when a part ended short or could not be
-    // read, or the run was cancelled.
-    bool HashPartsInOrder(Utils::Md5& digest);
-    bool HashPart(DownloadPartNode& node, Utils::Md5& digest);
+    // The MD5 of the parts as they arrive; empty when a part ended short or
+    // could not be read, or the run was cancelled.
+    std::string HashParts();
     // Part 0 with the other parts appended, renamed to the target; false when
     // any step failed.
     bool MergeParts(const std::string& target);
-    // False when buffered bytes could not be written.
-    static bool ClosePartFile(DownloadPartNode& node);
     void FailVerification();
+    void ResetProgress();
     void ReleaseParts();
     void DeletePartFiles(const std::string& target);
     void Report(int code, double value, const wchar_t* text);
@@ -89,7 +88,8 @@ private:
     std::string realUrl;
     int32_t fileLength = -1;
     std::string expectedMd5;
-    double lastProgress = 0.0;
+    double lastProgress = 0.0;       // percent of the last progress report
+    bool progressReported = false;   // a progress report since the last reset: parts worth resuming
     std::atomic<int32_t> activeParts{0};
     std::mutex partsDoneLock;
     std::condition_variable partsDone;
@@ -98,6 +98,7 @@ private:
     int64_t lastProgressTime = 0;
     bool retried = false;
     RunThreads thread;
+    std::unique_ptr<PartHasher> hasher;  // the current run's
     std::unique_ptr<Utils::Thread> finisher;
     std::atomic<bool> cancelled{false};
 };

@@ -16,12 +16,25 @@ int64_t PartFileSize(const std::string& path);
 // A regular file that can be opened for reading.
 bool FileExists(const std::string& path);
 
-// Gives an open file a buffer of kFileBufferBytes for as long as it lives; the
-// file must be closed before the buffer goes.
-class PartFileBuffer {
+// An open C file, closed on every path. Close says whether what was buffered
+// reached the file; the destructor closes without asking.
+class StdioFile {
 public:
-    void Attach(FILE* file);
+    StdioFile() = default;
+    // Empty when the file cannot be opened. A buffer of bufferBytes, when
+    // given, lives as long as the file stays open.
+    static StdioFile Open(const std::string& path, const char* mode, size_t bufferBytes = 0);
+
+    StdioFile(StdioFile&& other) noexcept;
+    StdioFile& operator=(StdioFile&& other) noexcept;
+    ~StdioFile();
+
+    FILE* get() const { return file_; }
+    explicit operator bool() const { return file_ != nullptr; }
+    // False when buffered bytes could not be written; true when nothing was open.
+    bool Close();
 
 private:
-    std::unique_ptr<char[]> bytes_;
+    FILE* file_ = nullptr;
+    std::unique_ptr<char[]> buffer_;
 };

@@ -99,9 +99,9 @@ TEST_F(MultiPart, FailsWithoutLibcurl) {
 TEST_F(MultiPart, AStallEndsTheAttemptAndThePartThreadsTryAgain) {
     const std::string content = Package(20971520);
     PackageServer server(dir / "root");
-    // Both parts get their headers and then nothing: libcurl's low-speed limit
-    // (1 byte a second over 5 seconds) ends both attempts before the stall does.
-    DownloadRecorder recorder(3, server.Url("/download/p.bin?stall=8&first=2"), dir / "out.bin");
+    // Both parts get their headers and then nothing for a minute: only libcurl's
+    // low-speed limit (1 byte a second over 5 seconds) can end both attempts.
+    DownloadRecorder recorder(3, server.Url("/download/p.bin?stall=60&first=2"), dir / "out.bin");
     recorder.Start();
     ASSERT_TRUE(recorder.WaitFinal());
     EXPECT_EQ(CodesAndTexts(recorder.Milestones()),

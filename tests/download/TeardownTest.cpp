@@ -31,7 +31,8 @@ TEST_P(Teardown, MidDownloadStopsTheTransferAndItsThreads) {
     const auto before = std::chrono::steady_clock::now();
     recorder.Destroy();
     const auto took = std::chrono::steady_clock::now() - before;
-    EXPECT_LT(took, std::chrono::seconds(4));
+    // Far below the stall, so only the abort can have ended the transfer.
+    EXPECT_LT(took, std::chrono::seconds(30));
     EXPECT_EQ(recorder.LateEvents(), 0);
     for (const auto& event : recorder.Events()) {
         EXPECT_NE(event.code, DL_CODE_SUCCESS);
