@@ -1,11 +1,12 @@
 # Renders one skin image from a parameterised SVG template.
 #   cmake -DTEMPLATE=<file.svg.in> -DOUTPUT=<file.png> -DSIZE=<w>x<h>
 #         [-DVARS=KEY=value|KEY=value...] [-DPALETTE=ON] -DRSVG=<rsvg-convert>
-#         [-DPNGQUANT=<pngquant>] -P RenderImage.cmake
+#         -DPNGQUANT=<pngquant> -DCONVERT=<ImageMagick convert> -P RenderImage.cmake
 # Every @KEY@ of the template is replaced by its value; a value written as
 # file:<name> is replaced by the content of that file beside the template, so
 # shared pieces (the logo mark, glyphs) are drawn once. PALETTE reduces the
-# result to an 8-bit palette PNG; every other image stays 32-bit RGBA.
+# result to a palette PNG; every other image is written as 32-bit RGBA, even
+# when it is opaque (rsvg-convert would write those as RGB).
 get_filename_component(art_dir "${TEMPLATE}" DIRECTORY)
 get_filename_component(art_dir "${art_dir}" ABSOLUTE)
 
@@ -39,10 +40,7 @@ string(CONFIGURE "${text}" text @ONLY)
 string(CONFIGURE "${text}" text @ONLY)
 file(WRITE "${svg}" "${text}")
 
-set(rendered "${OUTPUT}")
-if(PALETTE)
-  set(rendered "${OUTPUT}.rgba.png")
-endif()
+set(rendered "${OUTPUT}.rsvg.png")
 execute_process(COMMAND "${RSVG}" --width=${width} --height=${height} --format=png
                         --output=${rendered} "${svg}"
                 RESULT_VARIABLE result)
@@ -57,5 +55,11 @@ if(PALETTE)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "pngquant failed on ${rendered}")
   endif()
-  file(REMOVE "${rendered}")
+else()
+  execute_process(COMMAND "${CONVERT}" "${rendered}" -strip "PNG32:${OUTPUT}"
+                  RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "convert failed on ${rendered}")
+  endif()
 endif()
+file(REMOVE "${rendered}")
