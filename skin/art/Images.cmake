@@ -44,10 +44,11 @@ foreach(i 0 1 2 3)
 endforeach()
 
 # The logo: the mark alone in two sizes, and the mark with the product name.
-skin_image(res/mainWnd/logo.png logo 60x60 VARS MARK=file:mark.frag)
-skin_image(res/mainWnd/ilogo.png logo 30x30 VARS MARK=file:mark.frag)
+# Its scan frame is drawn heavier the smaller the mark is shown.
+skin_image(res/mainWnd/logo.png logo 60x60 VARS MARK=file:mark.frag MARK_STROKE=3)
+skin_image(res/mainWnd/ilogo.png logo 30x30 VARS MARK=file:mark.frag MARK_STROKE=4)
 skin_image(res/mainWnd/logoWithTitle.png wordmark 426x80 VARS
-           MARK=file:mark.frag MARK_X=28 TEXT_X=108)
+           MARK=file:mark.frag MARK_STROKE=3 MARK_X=28 TEXT_X=108)
 
 skin_image(res/mainWnd/finished.png badge 40x40 VARS
            "HALO=#E3EEFF" "LIGHT=#4896FF" "COLOR=#227EFA" GLYPH=file:glyph-check.frag)

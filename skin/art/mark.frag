@@ -10,7 +10,7 @@
 </defs>
 <rect width="60" height="60" rx="14" fill="url(#markTile)"/>
 <rect width="60" height="60" rx="14" fill="url(#markGloss)"/>
-<g fill="none" stroke="#FFFFFF" stroke-width="3" stroke-linecap="round" stroke-linejoin="round" stroke-opacity="0.6">
+<g fill="none" stroke="#FFFFFF" stroke-width="@MARK_STROKE@" stroke-linecap="round" stroke-linejoin="round" stroke-opacity="0.6">
   <path d="M11.5 20V15.5a4 4 0 0 1 4-4H20"/>
   <path d="M40 11.5h4.5a4 4 0 0 1 4 4V20"/>
   <path d="M48.5 40v4.5a4 4 0 0 1-4 4H40"/>
