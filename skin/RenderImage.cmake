@@ -29,9 +29,15 @@ list(GET size 0 width)
 list(GET size 1 height)
 set(WIDTH ${width})
 set(HEIGHT ${height})
-# Inside a 1-pixel outline drawn on the half-pixel grid.
+# Inside a 1-pixel outline drawn on the half-pixel grid, below INSET_TOP
+# empty rows (for an image the window stretches to a taller control: the rows
+# it doubles then fall on the empty top and the fill, never on the outline).
+if(NOT INSET_TOP)
+  set(INSET_TOP 0)
+endif()
 math(EXPR INNER_WIDTH "${width} - 1")
-math(EXPR INNER_HEIGHT "${height} - 1")
+math(EXPR INNER_HEIGHT "${height} - 1 - ${INSET_TOP}")
+math(EXPR INNER_TOP "${INSET_TOP}")
 
 set(svg "${OUTPUT}.svg")
 file(READ "${TEMPLATE}" text)

@@ -72,8 +72,10 @@ foreach(i 0 1 2)
              "CHEVRON=M78 4.5l4.5 4.5-4.5 4.5" TEXT_X=72 ANCHOR=end TEXT=自定义安装 INK=${ink})
 endforeach()
 
+# The edit frame is shown 40 pixels high and the change-folder button beside
+# it is 40 high: both draw their outline over the same 38 rows.
 skin_image(res/mainWnd/installDirEdit.png panel 340x36 VARS
-           "TOP=#FFFFFF" "BOTTOM=#FFFFFF" "STROKE=#CBD4E2" RADIUS=2)
+           "TOP=#FFFFFF" "BOTTOM=#FFFFFF" "STROKE=#CBD4E2" RADIUS=2 INSET_TOP=1)
 skin_image(res/mainWnd/installPrg1.png panel 410x8 VARS
            "TOP=#E1E8F3" "BOTTOM=#E8EEF7" "STROKE=#DFE6F1" RADIUS=2)
 skin_image(res/mainWnd/installPrg2.png panel 410x8 VARS
@@ -88,8 +90,8 @@ foreach(i 0 1 2)
   list(GET outline_rim ${i} rim)
   set(filled TOP=${top} BOTTOM=${face} STROKE=${face} RADIUS=2)
   set(outlined TOP=${light} BOTTOM=${light} STROKE=${rim} RADIUS=2)
-  skin_image(res/mainWnd/editBtn${n}.png panel 80x40 VARS ${filled})
-  skin_image(res/mainWnd/chDirBtn${n}.png panel 80x40 VARS ${outlined})
+  skin_image(res/mainWnd/editBtn${n}.png panel 80x40 VARS ${filled} INSET_TOP=2)
+  skin_image(res/mainWnd/chDirBtn${n}.png panel 80x40 VARS ${outlined} INSET_TOP=2)
   skin_image(res/MessageBoxWnd/noBtn${n}.png panel 100x30 VARS ${filled})
   skin_image(res/MessageBoxWnd/yesBtn${n}.png panel 100x30 VARS ${outlined})
   skin_image(res/MessageBoxWnd/openBtn${n}.png panel 138x30 VARS ${filled})
