@@ -27,7 +27,6 @@ constexpr long kConnectTimeoutSeconds = 60;
 size_t WritePart(char* data, size_t size, size_t count, void* part) {
     auto* node = static_cast<CMTCurlDownloader::DownloadPartNode*>(part);
     if (!node->file || node->start > node->end) return 0;
-    if (node->hasher) node->hasher->GiveWay(node->index);
     const size_t room = static_cast<size_t>(node->end) - static_cast<size_t>(node->start) + 1;
     const size_t bytes = size * count < room ? size * count : room;
     const size_t written = std::fwrite(data, 1, bytes, node->file.get());
@@ -94,7 +93,6 @@ void CMTCurlDownloader::RunDown() {
     if (count == 0) count = 1;
     if (count > kMaxParts) count = kMaxParts;
     const int32_t size = fileLength / count;
-    hasher = std::make_unique<PartHasher>(cancelled);
     for (int i = 0; i < count; ++i) {
         const int32_t partSize = i == count - 1 ? fileLength - size * (count - 1) : size;
         AddPart(target, i, size * i, partSize);
@@ -116,8 +114,6 @@ void CMTCurlDownloader::RunDown() {
 void CMTCurlDownloader::AddPart(const std::string& target, int index, int32_t offset,
                                 int32_t size) {
     auto node = std::make_unique<DownloadPartNode>();
-    node->index = index;
-    node->hasher = hasher.get();
     node->partPath = PartPath(target, index);
     int64_t existing = PartFileSize(node->partPath);
     if (existing < 0) existing = 0;
@@ -328,10 +324,10 @@ void CMTCurlDownloader::waitForFinishThreadFun(CMTCurlDownloader* downloader) {
 }
 
 std::string CMTCurlDownloader::HashParts() {
-    std::vector<PartHasher::Part> files;
+    std::vector<ArrivingPart> files;
     for (const auto& node : parts) files.push_back({node->partPath, node->length, &node->ended});
     Utils::Md5 digest;
-    if (!hasher->HashInOrder(files, digest)) return {};
+    if (!HashPartsInOrder(files, cancelled, digest)) return {};
     return Utils::Md5::ToHex(digest.Final());
 }
 

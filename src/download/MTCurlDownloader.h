@@ -26,7 +26,6 @@
 class CMTCurlDownloader : public CDownloader {
 public:
     struct DownloadPartNode {
-        int index = 0;
         StdioFile file;     // open while the part still has bytes to write
         int32_t start = 0;  // next byte of the package to write
         int32_t end = 0;    // last byte of the part, inclusive
@@ -38,7 +37,6 @@ public:
         std::atomic<int64_t> downloaded{0};  // bytes of this part on disk
         int64_t length = 0;                  // bytes of the part in all
         std::atomic<bool> ended{false};      // no more bytes will arrive in this run
-        const PartHasher* hasher = nullptr;  // the run's hash, which later parts give way to
         std::unique_ptr<Utils::Thread> thread;
     };
     static constexpr int32_t kPending = -1;
@@ -98,7 +96,6 @@ private:
     int64_t lastProgressTime = 0;
     bool retried = false;
     RunThreads thread;
-    std::unique_ptr<PartHasher> hasher;  // the current run's
     std::unique_ptr<Utils::Thread> finisher;
     std::atomic<bool> cancelled{false};
 };
