@@ -29,7 +29,11 @@ inline constexpr wchar_t kColorImageType[] = L"*COLOR*";
 // premultiplied value equals mask becomes transparent. Null on any failure.
 ImagePtr LoadImage(const std::wstring& name, const std::wstring& type = {}, uint32_t mask = 0);
 
-// Decodes PNG, JPEG, BMP, GIF (first frame) or PSD bytes and premultiplies.
+// The most pixels an image may have: 4096 x 4096, more than any window shows.
+inline constexpr int64_t kMaxImagePixels = int64_t{1} << 24;
+
+// Decodes PNG, JPEG, BMP, GIF (first frame) or PSD bytes and premultiplies; null for other
+// formats and for images of more than kMaxImagePixels.
 ImagePtr DecodeImage(const uint8_t* bytes, size_t length, uint32_t mask);
 
 // One pixel converted to premultiplied BGRA (0xAARRGGBB with the colour

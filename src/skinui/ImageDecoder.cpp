@@ -2,6 +2,12 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
 #define STBI_FAILURE_USERMSG
+// The formats skins use, and no more: TGA has no signature, so any bytes could pass for one.
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_ONLY_BMP
+#define STBI_ONLY_GIF
+#define STBI_ONLY_PSD
 #include <stb_image.h>
 
 #include <climits>
@@ -23,6 +29,12 @@ ImagePtr DecodeImage(const uint8_t* bytes, size_t length, uint32_t mask) {
     int width = 0;
     int height = 0;
     int channels = 0;
+    // A header may claim far more pixels than its data holds, and the decoder makes up what
+    // is missing; so the size is checked before anything is decoded.
+    if (!stbi_info_from_memory(bytes, static_cast<int>(length), &width, &height, &channels) ||
+        static_cast<int64_t>(width) * height > kMaxImagePixels) {
+        return nullptr;
+    }
     stbi_uc* rgba =
         stbi_load_from_memory(bytes, static_cast<int>(length), &width, &height, &channels, 4);
     if (!rgba) return nullptr;

@@ -1,9 +1,8 @@
-// Any bytes as an image file (the seeds are PNGs): decoding gives null or an image whose pixel
-// buffer matches its size, within the toolkit's coordinates, premultiplied and masked.
+// Any bytes as an image file (the seeds are PNGs): decoding gives null or an image within the
+// toolkit's size limit whose pixel buffer matches its size, premultiplied and masked.
 #include <cstddef>
 #include <cstdint>
 
-#include "skinui/Geometry.h"
 #include "skinui/Image.h"
 
 namespace {
@@ -22,8 +21,8 @@ bool Premultiplied(uint32_t pixel) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const SkinUI::ImagePtr image = SkinUI::DecodeImage(data, size, kMask);
     if (!image) return 0;
-    if (image->width <= 0 || image->height <= 0 || image->width > SkinUI::kMaxCoordinate ||
-        image->height > SkinUI::kMaxCoordinate ||
+    if (image->width <= 0 || image->height <= 0 ||
+        int64_t{image->width} * image->height > SkinUI::kMaxImagePixels ||
         image->pixels.size() != static_cast<size_t>(image->width) * image->height) {
         __builtin_trap();
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "SkinFixtures.h"
 #include "skinui/Image.h"
@@ -103,6 +105,48 @@ TEST(DecodeImage, RefusesWhatIsNoImage) {
     const uint8_t junk[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0};
     EXPECT_FALSE(DecodeImage(junk, sizeof junk, 0));
     EXPECT_FALSE(DecodeImage(nullptr, 0, 0));
+}
+
+// A little-endian 16- or 32-bit field of an image header.
+void PutLittleEndian(std::vector<uint8_t>& bytes, uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// The header of an uncompressed 24-bit BMP of width x height.
+std::vector<uint8_t> BmpHeader(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> bytes = {'B', 'M'};
+    for (uint32_t field : {54u, 0u, 54u, 40u, width, height}) PutLittleEndian(bytes, field, 4);
+    PutLittleEndian(bytes, 1, 2);   // planes
+    PutLittleEndian(bytes, 24, 2);  // bits per pixel
+    for (int i = 0; i < 6; ++i) PutLittleEndian(bytes, 0, 4);
+    return bytes;
+}
+
+TEST(DecodeImage, RefusesFormatsSkinsDoNotUseAndSizesBeyondTheLimit) {
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        // TGA has no signature, so any bytes could pass for one; this header asks for
+        // 8224 x 8224 run-length pixels from the few bytes that follow.
+        {"a one-pixel TGA", {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 1, 2, 3}},
+        {"a huge TGA from nothing",
+         {7, 0, 10, 0xFF, 0xFF, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
+          0x20, 0x20, 0xEF}},
+        {"a BMP header claiming 5000 x 5000", BmpHeader(5000, 5000)},
+        {"a BMP header one row over the limit", BmpHeader(4096, 4097)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(DecodeImage(c.bytes.data(), c.bytes.size(), 0)) << c.name;
+    }
+    // The same header with its pixels (two rows of three, each padded to 12 bytes) decodes.
+    std::vector<uint8_t> black = BmpHeader(3, 2);
+    black.resize(black.size() + 24, 0);
+    const ImagePtr image = DecodeImage(black.data(), black.size(), 0);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 3);
+    EXPECT_EQ(image->height, 2);
+    EXPECT_EQ(image->Pixel(2, 1), 0xFF000000u);
 }
 
 }  // namespace
