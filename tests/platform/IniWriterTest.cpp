@@ -21,7 +21,9 @@ TEST(IniSetValue, ReaderSeesTheValueInAnyFile) {
         std::string bytes;
         const int length = static_cast<int>(random() % 40);
         for (int i = 0; i < length; ++i) bytes += pieces[random() % std::size(pieces)];
-        if (round % 7 == 0) bytes.insert(0, "\xEF\xBB\xBF");
+        // Any length after a UTF-16 mark, odd ones too: a file cut short.
+        const char* const marks[] = {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
+        if (round % 7 < 3) bytes.insert(0, marks[round % 7]);
 
         const Document before = Parse(DecodeFile(bytes));
         const std::string after = SetValue(bytes, L"A", L"a", L"set \u00e9");

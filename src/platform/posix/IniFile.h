@@ -37,8 +37,9 @@ const Key* Find(const Document& document, std::wstring_view section, std::wstrin
 // The file bytes with key=value set in the section by the rules of
 // WritePrivateProfileStringW: the first matching key of the first matching
 // section is replaced; a missing key goes after the section's last entry, a
-// missing section to the end. Every other line keeps its bytes; new lines use
-// the file's encoding and line ends (CR LF for a new file).
+// missing section to the end. Every other line keeps its bytes (but for the odd
+// last byte of a UTF-16 file, which is no character); new lines use the file's
+// encoding and line ends (CR LF for a new file).
 std::string SetValue(std::string_view bytes, std::wstring_view section, std::wstring_view key,
                      std::wstring_view value);
 

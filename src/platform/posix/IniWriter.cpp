@@ -60,6 +60,9 @@ RawFile SplitLines(std::string_view bytes) {
     bytes.remove_prefix(file.byteOrderMark.size());
     const std::string lineFeed = Encode(L"\n", file.encoding);
     const size_t unit = UnitSize(file.encoding);
+    // A UTF-16 file cut after an odd byte: that byte is no character to the reader, and lines
+    // written after it would be one byte out of step, unreadable.
+    bytes.remove_suffix(bytes.size() % unit);
     size_t start = 0;
     for (size_t i = 0; i + unit <= bytes.size(); i += unit) {
         if (bytes.compare(i, unit, lineFeed) == 0) {
