@@ -176,6 +176,47 @@ TEST_F(TrackerFixture, StateFileValuesAreReadStrictly) {
     }
 }
 
+bool FirstGuid(platform::Guid& guid) {
+    guid = platform::Guid{0x01234567, 0x89AB, 0xCDEF, {1, 2, 3, 4, 5, 6, 7, 8}};
+    return true;
+}
+
+bool SecondGuid(platform::Guid& guid) {
+    guid = platform::Guid{0x76543210, 0xBA98, 0xFEDC, {8, 7, 6, 5, 4, 3, 2, 1}};
+    return true;
+}
+
+// A distinct id made while loading is the primary one too when there is none, in this run as
+// after a restart.
+TEST(LoadState, ANewDistinctIdIsAlsoThePrimaryOneAndReadsBack) {
+    const std::string newId = "01234567-89AB-CDEF-0102-030405060708";
+    const struct {
+        const char* name;
+        const char* file;  // none: no state file yet
+        std::string primary;
+    } cases[] = {
+        {"no file", nullptr, newId},
+        {"a file without ids", "[Base]\nUserId=u\n", newId},
+        {"a primary id alone", "[Base]\nPrimaryDistinctId=P-1\n", "P-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::ScratchDir dir;
+        if (c.file) testing_support::WriteFile(dir / "state.ini", c.file);
+        TrackerState state;
+        state.stateFilePath = sdk_tests::Utf8Path(dir / "state.ini");
+        LoadState(state, FirstGuid);
+        EXPECT_EQ(state.distinctId, newId);
+        EXPECT_EQ(state.primaryDistinctId, c.primary);
+
+        TrackerState again;
+        again.stateFilePath = state.stateFilePath;
+        LoadState(again, SecondGuid);
+        EXPECT_EQ(again.distinctId, newId);
+        EXPECT_EQ(again.primaryDistinctId, c.primary);
+    }
+}
+
 // The installer's settings file beside the executable may name the state file.
 TEST_F(TrackerFixture, SettingsFileNamesTheStateFile) {
     const auto named = dir / "product" / "data" / "KXAnalytics.ini";

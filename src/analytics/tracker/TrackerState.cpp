@@ -42,6 +42,8 @@ void LoadState(TrackerState& state, GuidSource guids) {
     }
     if (state.distinctId.empty()) {
         state.distinctId = NewDistinctId(guids);
+        // The first anonymous id is the primary one too, as the file will give it next time.
+        if (state.primaryDistinctId.empty()) state.primaryDistinctId = state.distinctId;
         SaveState(state);
     }
 }
