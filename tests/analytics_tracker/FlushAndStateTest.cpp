@@ -217,6 +217,31 @@ TEST(LoadState, ANewDistinctIdIsAlsoThePrimaryOneAndReadsBack) {
     }
 }
 
+// The reader trims values and takes a pair of quotes off them; what is saved must still read
+// back as it was, or the user id or the collector URL would change at the next start.
+TEST(SaveState, ValuesReadBackAsTheyWere) {
+    const std::string values[] = {" leading", "trailing ", "\"quoted\"", "'single'",
+                                  "\"open",   "tab\t",     "plain",      ""};
+    for (const std::string& value : values) {
+        SCOPED_TRACE(value);
+        testing_support::ScratchDir dir;
+        TrackerState state;
+        state.stateFilePath = sdk_tests::Utf8Path(dir / "state.ini");
+        state.distinctId = "D-1";
+        state.primaryDistinctId = "P-1";
+        state.userId = value;
+        state.storedUrl = value;
+        SaveState(state);
+
+        TrackerState again;
+        again.stateFilePath = state.stateFilePath;
+        LoadState(again, SecondGuid);
+        EXPECT_EQ(again.userId, value);
+        EXPECT_EQ(again.storedUrl, value);
+        EXPECT_EQ(again.distinctId, "D-1");
+    }
+}
+
 // The installer's settings file beside the executable may name the state file.
 TEST_F(TrackerFixture, SettingsFileNamesTheStateFile) {
     const auto named = dir / "product" / "data" / "KXAnalytics.ini";

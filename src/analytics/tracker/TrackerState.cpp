@@ -1,5 +1,7 @@
 #include "analytics/tracker/TrackerState.h"
 
+#include <cwctype>
+
 #include "analytics/tracker/TrackerFiles.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -17,9 +19,23 @@ std::string Read(const std::wstring& section, const wchar_t* key, const std::wst
     return platform::ToUtf8(platform::ReadProfileString(section, key, L"", file, kReadBuffer));
 }
 
+// The reader trims a value and takes one pair of surrounding quotes off it, so a value that
+// starts or ends with a blank or a quote is stored inside double quotes to read back as it was.
+std::wstring Stored(const std::string& value) {
+    const std::wstring text = platform::FromUtf8(value);
+    auto changedByReading = [](wchar_t c) {
+        return std::iswspace(static_cast<wint_t>(c)) || c < L' ' || c == 0x1A || c == L'"' ||
+               c == L'\'';
+    };
+    if (text.empty() || (!changedByReading(text.front()) && !changedByReading(text.back()))) {
+        return text;
+    }
+    return L"\"" + text + L"\"";
+}
+
 void Write(const std::wstring& section, const wchar_t* key, const std::string& value,
            const std::wstring& file) {
-    platform::WriteProfileString(section, key, platform::FromUtf8(value), file);
+    platform::WriteProfileString(section, key, Stored(value), file);
 }
 
 }  // namespace
