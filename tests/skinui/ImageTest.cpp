@@ -107,6 +107,13 @@ TEST(DecodeImage, RefusesWhatIsNoImage) {
     EXPECT_FALSE(DecodeImage(nullptr, 0, 0));
 }
 
+// PNG allows empty data chunks; one before the real data changes nothing.
+TEST(DecodeImage, AnEmptyDataChunkIsSkipped) {
+    std::string png = FixturePng();
+    png.insert(png.find("IDAT") - 4, std::string("\0\0\0\0IDAT\x35\xAF\x06\x1E", 12));
+    ExpectFixturePixels(DecodeImage(reinterpret_cast<const uint8_t*>(png.data()), png.size(), 0));
+}
+
 // A little-endian 16- or 32-bit field of an image header.
 void PutLittleEndian(std::vector<uint8_t>& bytes, uint32_t value, int size) {
     for (int i = 0; i < size; ++i) bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
