@@ -4,15 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ScratchFile.h"
 #include "analytics/sdk/RecordStore.h"
 #include "analytics/sdk/StagingFile.h"
-#include "platform/Process.h"
 
 namespace {
 
@@ -49,10 +48,8 @@ std::vector<std::string> Queued(const std::string& path, std::string* batch = nu
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() /
-         ("staging_file_fuzz-" + std::to_string(platform::CurrentProcessId())))
-            .string();
+    static const fuzz::ScratchFile scratch("staging_file_fuzz");
+    const std::string path = scratch.path.string();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(bytes.data(), static_cast<long>(size));

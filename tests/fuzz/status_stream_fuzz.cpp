@@ -49,8 +49,9 @@ void CloseHandle(NativeHandle& handle) {
 
 namespace {
 
-// Held-back bytes of a line without its end, plus one read, bound every piece.
-constexpr size_t kMaxPiece = 64 * 1024 + 1024;
+// A line is held back without its end up to 64 KiB; with one more read that bounds every piece.
+constexpr size_t kMaxHeldBack = 64 * 1024;
+constexpr size_t kMaxPiece = kMaxHeldBack + 1024;
 
 // Code pages a package may name; the stream cuts its reads at NUL bytes, which leaves out
 // the UTF-16 ones.
@@ -122,9 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         rest.remove_prefix(reads.back().size());
     }
     const Run cut = Follow(reads, codePage, parseAfterDecision);
-    // Every piece is whole lines, but for the last one at the end of the stream.
+    // Every piece is whole lines, but for a line held back too long and the end of the stream.
     for (size_t i = 0; i + 1 < cut.pieces.size(); ++i) {
-        if (!cut.pieces[i].ends_with('\n')) __builtin_trap();
+        if (!cut.pieces[i].ends_with('\n') && cut.pieces[i].size() < kMaxHeldBack) __builtin_trap();
     }
     if (stream.find('\0') != std::string_view::npos || HasEncodeLine(stream)) return 0;
 

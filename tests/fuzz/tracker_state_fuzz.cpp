@@ -2,13 +2,12 @@
 // state then loading it again must give the same state back.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <tuple>
 
+#include "ScratchFile.h"
 #include "analytics/tracker/TrackerState.h"
-#include "platform/Process.h"
 
 namespace {
 
@@ -32,10 +31,8 @@ auto Persisted(const TrackerState& s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() /
-         ("tracker_state_fuzz-" + std::to_string(platform::CurrentProcessId()) + ".ini"))
-            .string();
+    static const fuzz::ScratchFile scratch("tracker_state_fuzz");
+    const std::string path = scratch.path.string();
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<long>(size));
 
