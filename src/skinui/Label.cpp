@@ -1,5 +1,7 @@
 #include "skinui/Label.h"
 
+#include <algorithm>
+
 #include "skinui/PaintManager.h"
 #include "skinui/TextLayout.h"
 #include "skinui/TextRenderer.h"
@@ -105,7 +107,9 @@ void CLabelUI::SetAttribute(const std::wstring& name, const std::wstring& value)
 
 CSize CLabelUI::EstimateSize(CSize available) {
     CSize size{GetFixedWidth(), GetFixedHeight()};
-    if (size.cx > 0 && size.cy > 0) return size;
+    // Without text there is nothing to measure: an image-only label is sized
+    // like a plain control, by its fixed size or by its layout.
+    if ((size.cx > 0 && size.cy > 0) || GetText().empty()) return size;
     const TFontInfo& font = FontOf(manager_, font_);
     ITextMeasurer& measurer = MeasurerOf(manager_);
     const CRect& pad = textPadding_;
@@ -113,19 +117,27 @@ CSize CLabelUI::EstimateSize(CSize available) {
         if (size.cy == 0)
             size.cy = Saturate(int64_t(measurer.FontHeight(font)) + 8 + pad.top + pad.bottom,
                                kMaxCoordinate);
-        if (size.cx == 0 && !GetText().empty()) {
+        if (size.cx == 0) {
             size.cx = Saturate(
                 int64_t(MeasureText(measurer, font, GetText(), 0, false).cx) + pad.left + pad.right,
                 kMaxCoordinate);
         }
         return size;
     }
-    if (size.cx == 0) size.cx = available.cx;
+    // Wrapped text takes the width its layout gives (0 here: a row shares out
+    // what its fixed children leave, a column gives its own width) and is as
+    // high as its lines at that width.
     if (size.cy == 0) {
-        int width = size.cx - pad.left - pad.right;
-        size.cy = Saturate(
-            int64_t(MeasureText(measurer, font, GetText(), width, true).cy) + pad.top + pad.bottom,
-            kMaxCoordinate);
+        int64_t width = size.cx;
+        if (width == 0) {
+            width = int64_t(available.cx) - GetPadding().left - GetPadding().right;
+            width = std::max<int64_t>(GetMinWidth(), std::min<int64_t>(width, GetMaxWidth()));
+        }
+        // Drawing wraps at least one character a line; so does the measure.
+        int textWidth =
+            Saturate(std::max<int64_t>(width - pad.left - pad.right, 1), kMaxCoordinate);
+        int64_t textHeight = MeasureText(measurer, font, GetText(), textWidth, true).cy;
+        size.cy = Saturate(textHeight + pad.top + pad.bottom, kMaxCoordinate);
     }
     return size;
 }

@@ -5,7 +5,8 @@
 namespace SkinUI {
 
 // A control with text: alignment, font, colours and text padding. A label
-// without fixed size estimates it from its text.
+// without fixed size estimates it from its text; one without text asks only
+// for its fixed size, as a plain control does.
 class CLabelUI : public CControlUI {
 public:
     CLabelUI() = default;

@@ -19,15 +19,22 @@ int64_t Limit(int64_t value, int64_t minimum, int64_t maximum) {
 }
 
 struct ChildMetrics {
-    CSize size;  // estimated, 0 on the axis for a stretch child
+    CSize size;  // asked for, 0 on the axis for a stretch child
     CRect padding;
     CSize minimum;
     CSize maximum;
 };
 
 ChildMetrics Measure(CControlUI& child, const AxisView& view, CSize available) {
+    CSize estimate = child.EstimateSize(view.Size(available));
+    // Across a row only a fixed height counts; a child without one takes the
+    // row's height. An estimated height (a line of text, a bar's default)
+    // knows nothing of the row: it would leave the child's text off the row's
+    // middle and its images squashed or sticking out below the row. Across a
+    // column a child keeps its estimated width, the width of its text.
+    if (view.swap) estimate.cy = child.GetFixedHeight();
     ChildMetrics m;
-    m.size = view.Size(child.EstimateSize(view.Size(available)));
+    m.size = view.Size(estimate);
     m.padding = view.Rect(child.GetPadding());
     m.minimum = view.Size({child.GetMinWidth(), child.GetMinHeight()});
     m.maximum = view.Size({child.GetMaxWidth(), child.GetMaxHeight()});

@@ -4,9 +4,7 @@
 
 namespace SkinUI {
 
-CProgressUI::CProgressUI() : CLabelUI(TextStyle::kCenter | TextStyle::kSingleLine) {
-    SetFixedHeight(12);
-}
+CProgressUI::CProgressUI() : CLabelUI(TextStyle::kCenter | TextStyle::kSingleLine) {}
 
 void* CProgressUI::GetInterface(std::wstring_view name) {
     if (name == kProgressClass) return this;
@@ -53,6 +51,12 @@ void CProgressUI::SetAttribute(const std::wstring& name, const std::wstring& val
         return;
     }
     Invalidate();
+}
+
+CSize CProgressUI::EstimateSize(CSize) {
+    // The default height is asked for, not fixed: a row gives the bar its own
+    // height, as it does to every child without a fixed one.
+    return {GetFixedWidth(), GetFixedHeight() ? GetFixedHeight() : kDefaultHeight};
 }
 
 void CProgressUI::PaintStatusImage(Canvas& canvas) {

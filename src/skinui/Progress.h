@@ -4,9 +4,12 @@
 namespace SkinUI {
 
 // A bar whose fore image covers the part of the range up to the value: from
-// the left edge when horizontal, from the bottom otherwise.
+// the left edge when horizontal, from the bottom otherwise. Without a height
+// of its own it is kDefaultHeight high in a column and as high as its row.
 class CProgressUI : public CLabelUI {
 public:
+    static constexpr int kDefaultHeight = 12;
+
     CProgressUI();
 
     const wchar_t* GetClass() const override { return kProgressClass; }
@@ -23,6 +26,7 @@ public:
     CRect ForeImageDest() const;
 
     void SetAttribute(const std::wstring& name, const std::wstring& value) override;
+    CSize EstimateSize(CSize available) override;
 
 protected:
     void PaintStatusImage(Canvas& canvas) override;

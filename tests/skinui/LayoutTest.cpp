@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "skinui/Button.h"
+#include "skinui/CheckBox.h"
 #include "skinui/HorizontalLayout.h"
 #include "skinui/Label.h"
 #include "skinui/Option.h"
 #include "skinui/PaintManager.h"
+#include "skinui/Progress.h"
 #include "skinui/TabLayout.h"
+#include "skinui/TextLayout.h"
 #include "skinui/VerticalLayout.h"
 
 namespace {
@@ -89,6 +93,122 @@ TEST(Label, EstimatesItsHeightFromTheFont) {
     // Font height 14 + 8 + text padding 1 + 3; four narrow characters of 7.
     EXPECT_EQ(label->GetPos(), (CRect{0, 0, 32, 26}));
     manager.AttachControlTree(nullptr);
+}
+
+// Without a window a label measures with the estimate in the 12-pixel
+// fallback font: a line is 12 pixels high, a CJK character 12 wide, others 6.
+const wchar_t kUpdateQuestion[] = L"检测到计算机中已存在此软件，是否为您更新为最新版本？";
+
+template <typename T>
+CControlUI* AddAny(CContainerUI& box, const std::wstring& attributes) {
+    return AddChild<T>(box, attributes);
+}
+
+// The message row of the tip windows: icon and spacers of fixed width around
+// a wrapped text without a width of its own.
+TEST(HorizontalLayout, WrappedTextTakesWhatItsFixedNeighboursLeave) {
+    CHorizontalLayoutUI row;
+    AddChild<CControlUI>(row, L"width=\"34\"");
+    CLabelUI* icon = AddChild<CLabelUI>(row, L"bkimage=\"icoWarn.png\" width=\"40\" height=\"40\"");
+    AddChild<CControlUI>(row, L"width=\"20\"");
+    CLabelUI* text = AddChild<CLabelUI>(
+        row, std::wstring(L"multiline=\"true\" text=\"") + kUpdateQuestion + L"\"");
+    CControlUI* right = AddChild<CControlUI>(row, L"width=\"32\"");
+    row.SetPos({1, 61, 359, 101});
+    EXPECT_EQ(icon->GetPos(), (CRect{35, 61, 75, 101}));
+    EXPECT_EQ(text->GetPos(), (CRect{95, 61, 327, 101}));
+    EXPECT_EQ(right->GetPos(), (CRect{327, 61, 359, 101}));
+    // The wrapped lines fit the label's rectangle.
+    CSize wrapped = MeasureText(EstimatingTextMeasurer(), TFontInfo{}, kUpdateQuestion, 232, true);
+    EXPECT_LE(wrapped.cx, text->GetPos().Width());
+    EXPECT_LE(wrapped.cy, text->GetPos().Height());
+}
+
+TEST(HorizontalLayout, WrappedTextSharesLikeAStretchChild) {
+    struct Case {
+        std::wstring label;
+        int left;  // the stretch spacer before the label ends here
+        int right;
+    };
+    const std::wstring question = std::wstring(L"text=\"") + kUpdateQuestion + L"\" ";
+    const Case cases[] = {
+        {question + L"multiline=\"true\"", 100, 200},
+        // A width of its own stays, as does a single line's text width.
+        {question + L"multiline=\"true\" width=\"60\"", 140, 200},
+        {L"text=\"abcd\"", 176, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.label));
+        CHorizontalLayoutUI row;
+        CControlUI* before = AddChild<CControlUI>(row);
+        CLabelUI* label = AddChild<CLabelUI>(row, c.label);
+        AddChild<CControlUI>(row, L"width=\"20\"");
+        row.SetPos({0, 0, 220, 40});
+        EXPECT_EQ(before->GetPos(), (CRect{0, 0, c.left, 40}));
+        EXPECT_EQ(label->GetPos(), (CRect{c.left, 0, c.right, 40}));
+    }
+}
+
+// Wrapped text in a column is as high as its lines at the width it gets: the
+// column's less the label's padding, less the text padding.
+TEST(VerticalLayout, WrappedTextIsAsHighAsItsLinesAtItsWidth) {
+    CVerticalLayoutUI column;
+    CLabelUI* label =
+        AddChild<CLabelUI>(column,
+                           L"multiline=\"true\" padding=\"10,0,10,0\" textpadding=\"5,0,5,0\" "
+                           L"text=\"当前网络环境较差请稍后\"");
+    column.SetPos({0, 0, 100, 300});
+    // Eleven characters of 12 in 70 pixels: five a line, three lines.
+    EXPECT_EQ(label->GetPos(), (CRect{10, 0, 90, 36}));
+}
+
+// A child without a fixed height is as high as its row (less its padding),
+// whatever a font or a default would make of it; a fixed height stays even
+// when it is taller than the row.
+TEST(HorizontalLayout, ChildrenWithoutFixedHeightTakeTheRowHeight) {
+    struct Case {
+        const char* what;
+        CControlUI* (*add)(CContainerUI&, const std::wstring&);
+        std::wstring attributes;
+        int rowHeight;
+        int top;
+        int bottom;
+    };
+    const Case cases[] = {
+        {"text beside a 40-pixel edit", &AddAny<CLabelUI>, L"text=\"安装路径：\" width=\"70\"", 40,
+         0, 40},
+        {"install button", &AddAny<CButtonUI>, L"text=\"立即安装\" width=\"232\"", 50, 0, 50},
+        {"check box in a shorter row", &AddAny<CCheckBoxUI>,
+         L"text=\"创建桌面快捷方式\" width=\"138\"", 18, 0, 18},
+        {"progress bar in a thin row", &AddAny<CProgressUI>, L"width=\"410\"", 8, 0, 8},
+        {"image-only label", &AddAny<CLabelUI>, L"bkimage=\"ilogo.png\" width=\"30\"", 30, 0, 30},
+        {"wrapped text", &AddAny<CLabelUI>, L"multiline=\"true\" text=\"重试\"", 40, 0, 40},
+        {"padding", &AddAny<CLabelUI>, L"text=\"abc\" padding=\"0,5,0,3\"", 40, 5, 37},
+        {"fixed height taller than the row", &AddAny<CLabelUI>,
+         L"text=\"温馨提示\" width=\"152\" height=\"40\"", 30, 0, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CHorizontalLayoutUI row;
+        CControlUI* child = c.add(row, c.attributes);
+        AddChild<CControlUI>(row);
+        row.SetPos({0, 100, 500, 100 + c.rowHeight});
+        EXPECT_EQ(child->GetPos().top, 100 + c.top);
+        EXPECT_EQ(child->GetPos().bottom, 100 + c.bottom);
+    }
+}
+
+// In a column a progress bar without a height keeps its default one, and a
+// label without text is sized like a plain control: it stretches.
+TEST(VerticalLayout, ProgressDefaultHeightAndImageOnlyLabel) {
+    CVerticalLayoutUI column;
+    CProgressUI* bar = AddChild<CProgressUI>(column);
+    CLabelUI* image = AddChild<CLabelUI>(column, L"bkimage=\"ilogo.png\"");
+    CControlUI* rest = AddChild<CControlUI>(column);
+    column.SetPos({0, 0, 100, 100});
+    EXPECT_EQ(bar->GetPos(), (CRect{0, 0, 100, CProgressUI::kDefaultHeight}));
+    EXPECT_EQ(image->GetPos(), (CRect{0, 12, 100, 56}));
+    EXPECT_EQ(rest->GetPos(), (CRect{0, 56, 100, 100}));
 }
 
 class NotifyLog : public INotifyReceiver {
