@@ -24,6 +24,8 @@ public:
     void SetTexts(const std::optional<std::wstring>& text,
                   const std::optional<std::wstring>& caption);
     int GetResult() const { return result_; }
+    // The skin the box was made from, as the caller named it.
+    std::wstring SkinFile() const { return GetSkinFile(); }
 
 protected:
     void InitWindow() override;

@@ -1,0 +1,68 @@
+// How a failed download or install is described to the analytics collector.
+#include <filesystem>
+#include <fstream>
+
+#include "pipeline/ProgramFile.h"
+#include "platform/Com.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "platform/Text.h"
+#include "platform/VolumeRoot.h"
+#include "ui/AnalyticsGroup.h"
+#include "ui/InstallerTexts.h"
+#include "ui/MainWnd.h"
+#include "ui/ProgressMath.h"
+#include "utils/Format.h"
+
+namespace {
+
+constexpr size_t kMaxReason = 200;
+constexpr double kBytesPerGb = 1073741824.0;
+
+// Whether a file can be made in the folder, tried with the package's own
+// name: a package file that is there and cannot be removed fails, as does
+// one that cannot be created. Nothing is left behind.
+bool CanWritePackage(const std::wstring& packagePath) {
+    if (platform::FileExists(packagePath) && !DeleteProgramFile(packagePath)) return false;
+    const std::string utf8 = platform::ToUtf8(packagePath);
+    bool created = false;
+    {
+        std::ofstream file(std::filesystem::path(std::u8string(utf8.begin(), utf8.end())),
+                           std::ios::binary | std::ios::trunc);
+        created = static_cast<bool>(file);
+    }
+    if (created) DeleteProgramFile(packagePath);
+    return created;
+}
+
+std::wstring Cut(std::wstring text) {
+    if (text.size() > kMaxReason) text.resize(kMaxReason);
+    return text;
+}
+
+}  // namespace
+
+void CMainWnd::ReportDownloadFailure(const StatusRecord& record) {
+    uint32_t network = 0;
+    {
+        const platform::ComApartment com;
+        network = env_.checkNetwork();
+    }
+    const std::wstring packagePath = platform::JoinPath(
+        installFolder_, std::wstring(L"__Package_") + kProductFolderName + L".exe");
+    const bool writable = CanWritePackage(packagePath);
+    uint64_t freeBytes = 0;
+    if (!env_.freeSpace(platform::VolumeRootOf(installFolder_), freeBytes)) freeBytes = 0;
+    const std::wstring reason = Utils::FormatWide(
+        L"1.code=%ld；2.msg=%s；3.缓存磁盘容量=%.2fG；4.缓存读写权限=%s；5.服务器连接状态code=%d",
+        {TruncatedInt(record.value), record.text, static_cast<double>(freeBytes) / kBytesPerGb,
+         writable ? L"可读" : L"无权限", network});
+    varen::tracking::ReportTask(L"下载失败原因", Cut(reason), AbGroupProperties(), 0);
+}
+
+void CMainWnd::ReportFailure(const StatusRecord& record, bool download) {
+    const std::wstring reason =
+        Utils::FormatWide(L":1.code=%ld；2.msg=%s", {TruncatedInt(record.value), record.text});
+    varen::tracking::ReportTask(download ? L"下载失败原因" : L"安装失败原因", Cut(reason),
+                                AbGroupProperties(), 0);
+}
