@@ -149,4 +149,19 @@ TEST(MessageBox, IsCentredOnItsOwnerWhichItDisables) {
     EXPECT_EQ(box.result, 1) << box.output;
 }
 
+// skin-view --embedded opens a skin from the archive built into it, found by
+// the name the installer asks for ("MainWnd.xml" for the file mainWnd.xml).
+TEST(SkinView, EmbeddedArchiveHoldsTheInstallersSkins) {
+    testing_support::ScratchDir dir;
+    testing_support::WriteFile(dir / "script.txt", "text defaultInstallBtn\nclose\n");
+    const testing_support::ProgramResult run = testing_support::RunProgram(
+        platform::QuoteArgument(testing_support::ToolPath(QM_SKIN_VIEW).wstring()) +
+        L" --embedded --script " + platform::QuoteArgument((dir / "script.txt").wstring()) +
+        L" MainWnd.xml");
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_NE(run.output.find("text defaultInstallBtn \"立即安装\"\n"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("closed 0"), std::string::npos) << run.output;
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // The window skin-view opens: any skin as an installer frame, with the
 // installer's own control classes.
+#include <memory>
 #include <string>
 
 #include "skinui/SkinFrame.h"
