@@ -22,7 +22,11 @@ constexpr double kBytesPerGb = 1073741824.0;
 // Whether a file can be made in the folder, tried with the package's own
 // name: a package file that is there and cannot be removed fails, as does
 // one that cannot be created. Nothing is left behind.
-bool CanWritePackage(const std::wstring& packagePath) {
+bool CanWritePackage(const std::wstring& folder) {
+    // Without a folder there is nothing to try (and no place to try it in).
+    if (folder.empty()) return false;
+    const std::wstring packagePath =
+        platform::JoinPath(folder, std::wstring(L"__Package_") + kProductFolderName + L".exe");
     if (platform::FileExists(packagePath) && !DeleteProgramFile(packagePath)) return false;
     const std::string utf8 = platform::ToUtf8(packagePath);
     bool created = false;
@@ -48,9 +52,7 @@ void CMainWnd::ReportDownloadFailure(const StatusRecord& record) {
         const platform::ComApartment com;
         network = env_.checkNetwork();
     }
-    const std::wstring packagePath = platform::JoinPath(
-        installFolder_, std::wstring(L"__Package_") + kProductFolderName + L".exe");
-    const bool writable = CanWritePackage(packagePath);
+    const bool writable = CanWritePackage(installFolder_);
     uint64_t freeBytes = 0;
     if (!env_.freeSpace(platform::VolumeRootOf(installFolder_), freeBytes)) freeBytes = 0;
     const std::wstring reason = Utils::FormatWide(

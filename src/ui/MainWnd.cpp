@@ -19,8 +19,6 @@ using SkinUI::CControlUI;
 namespace {
 
 constexpr unsigned kIconResource = 145;
-constexpr unsigned kInstalledTipOpen = 1;
-constexpr unsigned kInstalledTipInstall = 0;
 
 template <typename Control>
 Control* As(CControlUI* control, const wchar_t* interfaceName) {
@@ -120,12 +118,13 @@ void CMainWnd::OfferInstalledCopy() {
         Close(1);
         return;
     }
+    // Its buttons: "安装最新版本" confirms, "打开软件" cancels.
     const int answer = ShowBox(kInstalledTipSkin);
-    if (answer == kInstalledTipOpen) {
+    if (answer == CMessageBoxWnd::kCancelled) {
         env_.shellOpen(platform::JoinPath(previous_.installDir, kProductExeName),
                        previous_.installDir, platform::sw::kShowNormal);
         Close(1);
-    } else if (answer == kInstalledTipInstall) {
+    } else if (answer == CMessageBoxWnd::kConfirmed) {
         StartInstall(previous_.installDir, true, true);
     } else {
         Close(1);
