@@ -1,4 +1,29 @@
 // The one place that compiles stb_image; everything else sees DecodeImage.
+#include <climits>
+#include <cstdlib>
+
+#include "skinui/Image.h"
+
+namespace {
+
+// 16 bytes a pixel: twice what 16-bit RGBA rows with their filter bytes take, so no buffer an
+// image within the limit needs is larger. A header or chunk length that claims more is refused
+// like a failed allocation, rather than the decoder reserving gigabytes for data that is not there.
+constexpr size_t kMaxDecoderBuffer = 16 * SkinUI::kMaxImagePixels;
+
+void* DecoderAlloc(size_t size) {
+    return size <= kMaxDecoderBuffer ? std::malloc(size) : nullptr;
+}
+
+void* DecoderRealloc(void* block, size_t size) {
+    return size <= kMaxDecoderBuffer ? std::realloc(block, size) : nullptr;
+}
+
+}  // namespace
+
+#define STBI_MALLOC(size) DecoderAlloc(size)
+#define STBI_REALLOC(block, size) DecoderRealloc(block, size)
+#define STBI_FREE(block) std::free(block)
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
 #define STBI_FAILURE_USERMSG
@@ -9,10 +34,6 @@
 #define STBI_ONLY_GIF
 #define STBI_ONLY_PSD
 #include <stb_image.h>
-
-#include <climits>
-
-#include "skinui/Image.h"
 
 namespace SkinUI {
 

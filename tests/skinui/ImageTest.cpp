@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "SkinFixtures.h"
@@ -113,6 +115,28 @@ TEST(DecodeImage, AnEmptyDataChunkIsSkipped) {
     png.insert(png.find("IDAT") - 4, std::string("\0\0\0\0IDAT\x35\xAF\x06\x1E", 12));
     ExpectFixturePixels(DecodeImage(reinterpret_cast<const uint8_t*>(png.data()), png.size(), 0));
 }
+
+#ifdef __linux__
+// The most address space the process has ever held, in KiB, as the kernel counts it.
+long PeakAddressSpaceKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmPeak:")) return std::stol(line.substr(7));
+    }
+    return -1;
+}
+
+// A data chunk whose length claims 1.2 GB of a small file: the decoder fails on the missing
+// data without reserving room for it first.
+TEST(DecodeImage, AChunkLongerThanTheFileReservesNoRoomForIt) {
+    std::string png = FixturePng();
+    png.insert(png.find("IDAT") - 4, "\x48\x49\x15\x0DIDAT");
+    const long before = PeakAddressSpaceKiB();
+    ASSERT_GT(before, 0);
+    EXPECT_FALSE(DecodeImage(reinterpret_cast<const uint8_t*>(png.data()), png.size(), 0));
+    EXPECT_LT(PeakAddressSpaceKiB() - before, 512 * 1024);
+}
+#endif
 
 // A little-endian 16- or 32-bit field of an image header.
 void PutLittleEndian(std::vector<uint8_t>& bytes, uint32_t value, int size) {
