@@ -8,6 +8,10 @@
 
 #include "platform/ProcessSafety.h"
 
+#ifndef _WIN32
+#include <sys/mman.h>
+#endif
+
 namespace {
 
 #ifndef _WIN32
@@ -24,10 +28,10 @@ struct FaultCase {
 TEST(CrashFilter, ReportsTheFaultThenEndsTheProcessByIt) {
     const FaultCase cases[] = {
         {"abort", SIGABRT, [] { std::abort(); }},
-        {"null write", SIGSEGV,
+        {"write to a page without access", SIGSEGV,
          [] {
-             volatile int* nowhere = nullptr;
-             *nowhere = 1;
+             void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+             *static_cast<volatile int*>(page) = 1;
          }},
         {"raised bus error", SIGBUS, [] { std::raise(SIGBUS); }},
     };
