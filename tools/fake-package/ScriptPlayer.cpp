@@ -136,13 +136,15 @@ int PlayScript(const std::string& script, const ScriptContext& context) {
             std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(rest)));
         } else if (command == "codepage") {
             codePage = static_cast<unsigned>(std::stoul(rest));
-        } else if (command == "file") {
+        } else if (command == "file" || command == "args-file") {
             const size_t blank = rest.find(' ');
             const std::string name = rest.substr(0, blank);
-            const std::string text = blank == std::string::npos ? "" : rest.substr(blank + 1);
+            const std::string given = blank == std::string::npos ? "" : rest.substr(blank + 1);
+            const std::string text = command == "args-file" ? JoinArguments(context.arguments)
+                                                            : Render(given, Utils::kUtf8CodePage);
             if (context.targetFolder.empty() || !IsPlainName(name) ||
                 !WriteWholeFile(platform::JoinPath(context.targetFolder, platform::FromUtf8(name)),
-                                Render(text, Utils::kUtf8CodePage))) {
+                                text)) {
                 Complain("cannot create " + name);
                 return 4;
             }

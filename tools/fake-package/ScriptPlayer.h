@@ -9,6 +9,7 @@
 //   uninst-ep        writes the attached file as "uninst.ep" in the target folder
 //   flood BYTES      writes that many bytes of noise lines at once
 //   args             writes "Message=" and the arguments it was given
+//   args-file NAME   writes the arguments it was given into NAME in the target folder
 //   linger MS        starts a copy of this program that keeps standard output
 //                    open for MS milliseconds (or until its standard input
 //                    ends), as a program started by an installer may
