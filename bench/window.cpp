@@ -12,9 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "common/Launch.h"
 #include "platform/CommandLine.h"
-#include "platform/Pipe.h"
-#include "platform/Process.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
 #include "skinui/PaintManager.h"
@@ -61,31 +60,12 @@ const char kSkin[] = R"(<Window size="600,400" caption="0,0,0,35" roundcorner="2
   </VerticalLayout>
 </Window>)";
 
-// Runs the program and returns the seconds until it printed "first-frame".
-double UntilFirstFrame(const std::wstring& commandLine) {
-    platform::NativeHandle readEnd, writeEnd;
-    if (!platform::CreatePipe(readEnd, writeEnd)) return -1;
-    platform::SpawnOptions options;
-    options.stdOut = writeEnd;
-    platform::Process process;
-    const auto start = Clock::now();
-    const bool started = process.Start(commandLine, options);
-    platform::CloseHandle(writeEnd);
-    double seconds = -1;
-    std::string output;
-    char buffer[256];
-    for (long n; started && (n = platform::ReadHandle(readEnd, buffer, sizeof buffer)) > 0;) {
-        output.append(buffer, static_cast<size_t>(n));
-        if (seconds < 0 && output.find("first-frame") != std::string::npos)
-            seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    }
-    platform::CloseHandle(readEnd);
-    if (started) process.Wait();
-    return seconds;
+fs::path Beside(const char* name) {
+    return fs::path(bench::ProgramFolder()) / name;
 }
 
-fs::path Beside(const char* name) {
-    return fs::path(platform::ToUtf8(platform::ModuleFileName())).parent_path() / name;
+double UntilFirstFrame(const std::wstring& commandLine) {
+    return bench::SecondsUntilLine(commandLine, "first-frame", bench::Stream::Out, false);
 }
 
 // The window painted in this process: the time of one full repaint.

@@ -10,6 +10,7 @@
 #include "ui/InstallerTexts.h"
 #include "ui/MessageBoxWnd.h"
 #include "ui/SequenceControls.h"
+#include "utils/DebugLog.h"
 #include "utils/Thread.h"
 
 namespace ws = platform::ws;
@@ -151,7 +152,13 @@ intptr_t CMainWnd::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lP
         ReportDownloaderStarted();
         return 0;
     }
-    return CSkinFrame::HandleMessage(message, wParam, lParam);
+    const intptr_t result = CSkinFrame::HandleMessage(message, wParam, lParam);
+    if (message == wm::kPaint && !firstFramePainted_) {
+        firstFramePainted_ = true;
+        // Start-up time is measured up to this line.
+        DEBUG_LOG(L"first frame");
+    }
+    return result;
 }
 
 intptr_t CMainWnd::HandleCustomMessage(uint32_t message, uintptr_t wParam, intptr_t lParam,

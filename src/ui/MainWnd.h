@@ -169,6 +169,7 @@ private:
     double installFloor_ = 0.0;
     uint32_t downloadStartTick_ = 0;
     bool downloadStarted_ = false;
+    bool firstFramePainted_ = false;
     int startPage_ = kStartPage;
     int backgroundIndex_ = 127;
     bool downloaderReported_ = false;
