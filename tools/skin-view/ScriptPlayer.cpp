@@ -31,6 +31,8 @@ const char kScriptActions[] =
   text CONTROL         prints text CONTROL "..."
   state CONTROL        prints state CONTROL and hot, pushed, selected,
                        focused, disabled, hidden as they apply
+  textrects            prints textrect L T R B for every shown control that has
+                       a text (its whole rectangle, the text padding included)
   placement            prints placement L T R B, the window's rectangle on the
                        screen, and for an owned window owner L T R B and
                        enabled or disabled, the owner's
@@ -79,6 +81,19 @@ std::wstring StateWords(CControlUI& control) {
     if (!control.IsEnabled()) words += L" disabled";
     if (!control.IsVisible()) words += L" hidden";
     return words;
+}
+
+// "textrect L T R B" for every shown control of the tree that has a text.
+void PrintTextRects(CControlUI& control) {
+    if (!control.IsVisible()) return;
+    if (!control.GetText().empty()) {
+        const CRect& r = control.GetPos();
+        Print(L"textrect " + std::to_wstring(r.left) + L" " + std::to_wstring(r.top) + L" " +
+              std::to_wstring(r.right) + L" " + std::to_wstring(r.bottom));
+    }
+    if (CControlUI* cover = control.GetCover()) PrintTextRects(*cover);
+    auto* box = static_cast<IContainerUI*>(control.GetInterface(kContainerInterface));
+    for (int i = 0; box && i < box->GetCount(); ++i) PrintTextRects(*box->GetItemAt(i));
 }
 
 }  // namespace
@@ -199,6 +214,9 @@ bool ScriptPlayer::RunAction(const std::wstring& line, const std::vector<std::ws
         return true;
     } else if (action == L"state") {
         if (CControlUI* control = Named(arg1)) Print(L"state " + arg1 + StateWords(*control));
+        return true;
+    } else if (action == L"textrects") {
+        if (CControlUI* root = manager_->GetRoot()) PrintTextRects(*root);
         return true;
     } else if (action == L"placement") {
         PrintPlacement();
