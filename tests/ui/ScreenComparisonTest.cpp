@@ -77,6 +77,18 @@ struct Rect {
 struct Shot {
     SkinUI::ImagePtr image;
     std::vector<Rect> textRects;
+    // The window's round corners (cx by cy).
+    int cornerWidth = 0, cornerHeight = 0;
+
+    // Where the system shapes windows (Win32 regions) the screen shows
+    // what is behind the window at its round corners; elsewhere the window
+    // stays a rectangle. Neither is the toolkit's painting.
+    bool InCorner(int x, int y) const {
+        const int w = image->width, h = image->height;
+        const bool left = x < cornerWidth / 2, right = x >= w - cornerWidth / 2;
+        const bool top = y < cornerHeight / 2, bottom = y >= h - cornerHeight / 2;
+        return (left || right) && (top || bottom);
+    }
 };
 
 SkinUI::ImagePtr ReadPng(const fs::path& file) {
@@ -92,9 +104,11 @@ Shot TakeShot(const Screen& screen) {
     const fs::path file = OwnScreens() / (std::string(screen.name) + ".png");
     fs::remove(file);
     testing_support::ScratchDir dir;
+    // The shot paints the window first, which lays out what the actions
+    // changed: the text rectangles are read after it.
     testing_support::WriteFile(dir / "script.txt",
-                               std::string(screen.prepare) + "\ntextrects\nshot " +
-                                   file.generic_string() + "\n" + screen.close + "\n");
+                               std::string(screen.prepare) + "\nshot " + file.generic_string() +
+                                   "\ntextrects\ncorners\n" + screen.close + "\n");
     std::wstring command =
         platform::QuoteArgument(testing_support::ToolPath(QM_SKIN_VIEW).wstring()) + L" --script " +
         platform::QuoteArgument((dir / "script.txt").wstring());
@@ -109,11 +123,17 @@ Shot TakeShot(const Screen& screen) {
         std::istringstream words(line);
         std::string word;
         Rect r{};
-        if (words >> word >> r.left >> r.top >> r.right >> r.bottom && word == "textrect")
+        if (!(words >> word)) continue;
+        if (word == "textrect" && words >> r.left >> r.top >> r.right >> r.bottom)
             shot.textRects.push_back(r);
+        if (word == "corners") words >> shot.cornerWidth >> shot.cornerHeight;
     }
     shot.image = ReadPng(file);
     return shot;
+}
+
+void PrintTo(const Screen& screen, std::ostream* out) {
+    *out << screen.name;
 }
 
 class Screens : public ::testing::TestWithParam<Screen> {};
@@ -123,6 +143,10 @@ TEST_P(Screens, EqualTheOtherTargetsOutsideTheText) {
     const Shot shot = TakeShot(screen);
     ASSERT_TRUE(shot.image) << "no screenshot of " << screen.name;
     EXPECT_FALSE(shot.textRects.empty()) << screen.name << " shows no text";
+    // A text rectangle not laid out yet would leave its text in the comparison.
+    for (const Rect& r : shot.textRects)
+        EXPECT_TRUE(r.right > r.left && r.bottom > r.top)
+            << screen.name << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
 
     const fs::path otherFile = OtherScreens() / (std::string(screen.name) + ".png");
     if (!fs::exists(otherFile))
@@ -133,7 +157,7 @@ TEST_P(Screens, EqualTheOtherTargetsOutsideTheText) {
     ASSERT_EQ(own.width, other->width) << otherFile;
     ASSERT_EQ(own.height, other->height) << otherFile;
 
-    // The diff: differing pixels red, the text rectangles left out darkened,
+    // The diff: differing pixels red, what is left out (text, cut corners) darkened,
     // the rest as this target shows it.
     std::vector<uint32_t> diff(own.pixels.size());
     int differing = 0;
@@ -141,9 +165,10 @@ TEST_P(Screens, EqualTheOtherTargetsOutsideTheText) {
         for (int x = 0; x < own.width; ++x) {
             const size_t at = static_cast<size_t>(y) * own.width + x;
             const uint32_t pixel = own.Pixel(x, y);
-            bool inText = false;
-            for (const Rect& r : shot.textRects) inText = inText || r.Contains(x, y);
-            if (inText) {
+            bool leftOut = false;
+            for (const Rect& r : shot.textRects) leftOut = leftOut || r.Contains(x, y);
+            leftOut = leftOut || shot.InCorner(x, y);
+            if (leftOut) {
                 diff[at] = 0xFF000000 | ((pixel >> 2) & 0x3F3F3F);
             } else if (pixel != other->Pixel(x, y)) {
                 diff[at] = 0xFFFF0000;

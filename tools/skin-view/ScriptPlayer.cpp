@@ -33,6 +33,8 @@ const char kScriptActions[] =
                        focused, disabled, hidden as they apply
   textrects            prints textrect L T R B for every shown control that has
                        a text (its whole rectangle, the text padding included)
+  corners              prints corners CX CY, the round corners the window's
+                       shape cuts off where the system shapes windows
   placement            prints placement L T R B, the window's rectangle on the
                        screen, and for an owned window owner L T R B and
                        enabled or disabled, the owner's
@@ -217,6 +219,10 @@ bool ScriptPlayer::RunAction(const std::wstring& line, const std::vector<std::ws
         return true;
     } else if (action == L"textrects") {
         if (CControlUI* root = manager_->GetRoot()) PrintTextRects(*root);
+        return true;
+    } else if (action == L"corners") {
+        const CSize& corner = manager_->GetWindowSettings().roundCorner;
+        Print(L"corners " + std::to_wstring(corner.cx) + L" " + std::to_wstring(corner.cy));
         return true;
     } else if (action == L"placement") {
         PrintPlacement();
