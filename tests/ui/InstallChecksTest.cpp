@@ -213,8 +213,9 @@ TEST_F(InstallChecks, ASecondNetworkCheckWaitsForTheFirst) {
     EXPECT_TRUE(window->StartInstall(Wide(dir / "a"), true, true));
     EXPECT_TRUE(window->StartInstall(Wide(dir / "a"), true, true));
     {
+        // The second check may have ended too by now; the first must have.
         const std::lock_guard<std::mutex> lock(mutex);
-        EXPECT_EQ(finished, 1) << "the second request returned before the first check ended";
+        EXPECT_GE(finished, 1) << "the second request returned before the first check ended";
     }
     ASSERT_TRUE(PumpUntil([this] { return log.installs.size() == 2; }));
     const std::lock_guard<std::mutex> lock(mutex);
