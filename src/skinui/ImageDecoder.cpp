@@ -37,6 +37,36 @@ void* DecoderRealloc(void* block, size_t size) {
 
 namespace SkinUI {
 
+namespace {
+
+// This stb_image builds a JPEG Huffman table without checking that its code counts add up to
+// at most 256, and writes past the table when they do not. So every table that it could read,
+// at any "FF C4" of a JPEG, is checked here first; true for data that is no JPEG.
+bool JpegTablesFit(const uint8_t* bytes, size_t length) {
+    size_t start = 0;
+    while (start < length && bytes[start] == 0xFF) ++start;
+    if (start == 0 || start == length || bytes[start] != 0xD8) return true;
+    for (size_t i = start; i + 1 < length; ++i) {
+        if (bytes[i] != 0xFF || bytes[i + 1] != 0xC4) continue;
+        size_t at = i + 2;
+        // Past the end the decoder reads zeros.
+        auto next = [&] { return at < length ? bytes[at++] : (++at, uint8_t{0}); };
+        const unsigned high = next();
+        long left = static_cast<long>(high << 8 | next()) - 2;
+        while (left > 0 && at < length) {
+            next();  // table class and number
+            unsigned codes = 0;
+            for (int bits = 1; bits <= 16; ++bits) codes += next();
+            if (codes > 256) return false;
+            at += codes;
+            left -= static_cast<long>(17 + codes);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 uint32_t Premultiply(uint32_t argb) {
     uint32_t a = argb >> 24;
     if (a == 255) return argb;
@@ -46,7 +76,7 @@ uint32_t Premultiply(uint32_t argb) {
 }
 
 ImagePtr DecodeImage(const uint8_t* bytes, size_t length, uint32_t mask) {
-    if (!bytes || length == 0 || length > INT_MAX) return nullptr;
+    if (!bytes || length == 0 || length > INT_MAX || !JpegTablesFit(bytes, length)) return nullptr;
     int width = 0;
     int height = 0;
     int channels = 0;

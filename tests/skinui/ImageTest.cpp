@@ -138,6 +138,36 @@ TEST(DecodeImage, AChunkLongerThanTheFileReservesNoRoomForIt) {
 }
 #endif
 
+// An 8 x 8 grey baseline JPEG.
+std::string GreyJpeg() {
+    using namespace std::string_literals;
+    return "\xFF\xD8"s                                                // start of image
+           + "\xFF\xDB\x00\x43\x00"s + std::string(64, '\x01')        // quantisation: all 1
+           + "\xFF\xC0\x00\x0B\x08\x00\x08\x00\x08\x01\x01\x11\x00"s  // frame: 8 x 8, grey
+           + "\xFF\xC4\x00\x14\x00\x01"s + std::string(16, '\0')      // DC table: one code
+           + "\xFF\xC4\x00\x14\x10\x01"s + std::string(16, '\0')      // AC table: one code
+           + "\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00"s              // scan
+           + "\x3F\xFF\xD9"s;  // no difference, end of block, padding; end of image
+}
+
+// The decoder would write past a Huffman table of more than 256 codes, even one that no scan
+// uses; such a JPEG is refused, while the same JPEG without it decodes.
+TEST(DecodeImage, RefusesAJpegHuffmanTableOfMoreThan256Codes) {
+    const std::string jpeg = GreyJpeg();
+    const ImagePtr grey =
+        DecodeImage(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size(), 0);
+    ASSERT_TRUE(grey);
+    EXPECT_EQ(grey->Pixel(7, 7), 0xFF808080u);
+
+    // DC table 3: two codes of 15 bits and 255 of 16 bits.
+    std::string table = "\xFF\xC4\x01\x14\x03" + std::string(14, '\0') + "\x02\xFF";
+    table += std::string(257, '\0');
+    std::string overlong = jpeg;
+    overlong.insert(2, table);
+    EXPECT_FALSE(
+        DecodeImage(reinterpret_cast<const uint8_t*>(overlong.data()), overlong.size(), 0));
+}
+
 // A little-endian 16- or 32-bit field of an image header.
 void PutLittleEndian(std::vector<uint8_t>& bytes, uint32_t value, int size) {
     for (int i = 0; i < size; ++i) bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
