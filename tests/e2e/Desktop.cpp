@@ -93,6 +93,13 @@ std::string Crop(Point point) {
 }
 const char kColourPattern[] = "'#[0-9A-F]\\{6\\}'";
 
+// The colours as " #A #B", for a shell "case".
+std::string Joined(const std::vector<std::string>& colours) {
+    std::string joined;
+    for (const auto& colour : colours) joined += " " + colour;
+    return joined;
+}
+
 }  // namespace
 
 std::string ShellQuote(const std::string& text) {
@@ -193,6 +200,24 @@ bool WaitForWindow(const std::string& title, WindowPlace& place, int timeoutMs) 
     return true;
 }
 
+bool WaitForDrawnWindow(const std::string& title, Point offset,
+                        const std::vector<std::string>& colours, WindowPlace& place,
+                        int timeoutMs) {
+    const ShellResult found = RunShell(
+        WindowsFunction(title) + "for i in $(seq " + Number(timeoutMs / 150) + "); do\n" +
+        "  id=$(windows | head -n 1)\n" +
+        "  if [ -n \"$id\" ] && eval \"$(xdotool getwindowgeometry --shell $id)\"; then\n" +
+        "    c=$(import -window root -crop 1x1+$((X + " + Number(offset.x) + "))+$((Y + " +
+        Number(offset.y) + ")) -depth 8 txt:- | grep -o " + kColourPattern + " | head -n 1)\n" +
+        "    case \"" + Joined(colours) + " \" in *\" $c \"*)\n" +
+        "      exec xdotool getwindowgeometry --shell $id;;\n    esac\n  fi\n" +
+        "  sleep 0.05\ndone\nexit 1");
+    const auto places = ParsePlaces(found.output);
+    if (found.status != 0 || places.empty()) return false;
+    place = places.front();
+    return true;
+}
+
 bool WaitWindowGone(const std::string& id, int timeoutMs) {
     const std::string tries = Number(timeoutMs / 100);
     return RunShell("for i in $(seq " + tries + "); do\n" + "  xdotool getwindowname " + id +
@@ -227,8 +252,7 @@ std::string PixelColour(Point point) {
 }
 
 bool WaitForColour(Point point, const std::vector<std::string>& colours, int timeoutMs) {
-    std::string wanted;
-    for (const auto& colour : colours) wanted += " " + colour;
+    const std::string wanted = Joined(colours);
     return RunShell("for i in $(seq " + Number(timeoutMs / 150) + "); do\n" +
                     "  c=$(import -window root -crop " + Crop(point) +
                     " -depth 8 txt:- | grep -o " + kColourPattern + " | head -n 1)\n" +

@@ -47,6 +47,12 @@ struct WindowPlace {
 std::vector<WindowPlace> FindWindows(const std::string& title);
 // Waits until a window with the title is visible; false when none came.
 bool WaitForWindow(const std::string& title, WindowPlace& place, int timeoutMs = kWaitMs);
+// Waits until a window with the title is visible where it stays and drawn:
+// the pixel at offset from its top left corner has one of the colours
+// ("#RRGGBB"). A window may be shown before it is moved to its place.
+bool WaitForDrawnWindow(const std::string& title, Point offset,
+                        const std::vector<std::string>& colours, WindowPlace& place,
+                        int timeoutMs = kWaitMs);
 // Waits until the window with this id has gone.
 bool WaitWindowGone(const std::string& id, int timeoutMs = kWaitMs);
 

@@ -87,8 +87,10 @@ void InstallerTest::Configure(int downloadType, const std::string& query) {
 
 void InstallerTest::Launch(const std::wstring& switches) {
     sandbox->Start(switches);
-    if (!WaitForWindow(kMainTitle, window)) throw std::runtime_error("no installer window");
-    WaitForPage(0);
+    const Point button = ControlCorner(WindowPlace{}, PageTree(0), PageButton(0));
+    if (!WaitForDrawnWindow(kMainTitle, button, kButtonBlues, window)) {
+        throw std::runtime_error("no installer window with its start page");
+    }
 }
 
 void InstallerTest::WaitForPage(int page) {
@@ -103,9 +105,8 @@ void InstallerTest::Click(int page, const std::string& control) {
 
 void InstallerTest::AnswerBox(const std::string& tree, const std::string& button) {
     WindowPlace box;
-    if (!WaitForWindow(kBoxTitle, box)) throw std::runtime_error("no message box for " + tree);
-    if (!WaitForColour({box.x + 250, box.y + 6}, kBoxTitleBar)) {
-        throw std::runtime_error("the message box was not drawn");
+    if (!WaitForDrawnWindow(kBoxTitle, {250, 6}, kBoxTitleBar, box)) {
+        throw std::runtime_error("no message box for " + tree);
     }
     ClickAt(ControlCentre(box, tree, button));
     if (!WaitWindowGone(box.id)) {

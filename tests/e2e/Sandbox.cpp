@@ -69,11 +69,23 @@ Sandbox::Sandbox(const fs::path& root) : root_(root) {
     }
     registryRoot_ = NewRegistryRoot(root_);
     registry_ = std::make_unique<testing_support::ScopedRegistryRoot>(registryRoot_);
+    RemoveOutsideDefaultFolder();
+}
+
+// Where the installer does not run as an administrator under Wine, its default
+// folder is the test prefix's program files folder, which no variable moves:
+// the copy the tests put there goes before and after each run.
+void Sandbox::RemoveOutsideDefaultFolder() const {
+    const fs::path folder = DefaultFolder();
+    if (folder.wstring().rfind(root_.wstring(), 0) == 0) return;
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
 }
 
 Sandbox::~Sandbox() {
     End();
     StopReading();
+    RemoveOutsideDefaultFolder();
     registry_.reset();
 #ifdef _WIN32
     platform::RemoveRegistryRoot(registryRoot_);

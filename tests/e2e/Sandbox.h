@@ -53,6 +53,7 @@ private:
     std::wstring CommandLine(const std::wstring& switches) const;
     void End();
     void StopReading();
+    void RemoveOutsideDefaultFolder() const;
 
     platform::NativeHandle outputRead_ = platform::kNoHandle;
     std::atomic<bool> stopReading_{false};
