@@ -5,6 +5,7 @@
 
 #include "platform/CommandLine.h"
 #include "platform/DataFolders.h"
+#include "platform/Environment.h"
 #include "platform/Paths.h"
 #include "platform/Pipe.h"
 #include "platform/ProgramFolders.h"
@@ -67,6 +68,15 @@ Sandbox::Sandbox(const fs::path& root) : root_(root) {
         environment_.push_back(
             std::make_unique<testing_support::ScopedEnvironment>(name, Wide(folder)));
     }
+#ifndef _WIN32
+    // SDL's session-bus connection keeps a buffer of libdbus's to the end; a
+    // sanitized installer would otherwise leave with the leak checker's code.
+    testing_support::WriteFile(root_ / "lsan.supp", "leak:libdbus-1.so\n");
+    const std::wstring leakOptions = platform::EnvironmentValue(L"LSAN_OPTIONS").value_or(L"");
+    environment_.push_back(std::make_unique<testing_support::ScopedEnvironment>(
+        L"LSAN_OPTIONS", leakOptions + (leakOptions.empty() ? L"" : L":") + L"suppressions=" +
+                             Wide(root_ / "lsan.supp")));
+#endif
     registryRoot_ = NewRegistryRoot(root_);
     registry_ = std::make_unique<testing_support::ScopedRegistryRoot>(registryRoot_);
     RemoveOutsideDefaultFolder();
