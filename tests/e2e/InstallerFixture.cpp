@@ -151,13 +151,4 @@ std::vector<std::string> InstallerTest::Downloads() const {
     return server->BodyRanges();
 }
 
-std::string InstallerTest::ScriptPath(const fs::path& path) {
-    std::string text;
-    for (char c : platform::ToUtf8(path.wstring())) {
-        if (c == '\\') text += '\\';
-        text += c;
-    }
-    return text;
-}
-
 }  // namespace e2e

@@ -49,8 +49,6 @@ protected:
     std::vector<std::string> Events() const;
     // The package server's GET requests for the file, as their ranges ("-" for none).
     std::vector<std::string> Downloads() const;
-    // A path as the fake package's script takes it.
-    static std::string ScriptPath(const std::filesystem::path& path);
 
     testing_support::ScratchDir dir;
     std::unique_ptr<download_tests::PackageServer> server;
