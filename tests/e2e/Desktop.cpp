@@ -100,6 +100,13 @@ std::string Joined(const std::vector<std::string>& colours) {
     return joined;
 }
 
+// The head of a shell loop that runs until the time is up; its body checks
+// and leaves with "exit 0" or "exec", and ends with a short pause.
+std::string Until(int timeoutMs) {
+    return "end=$(($(date +%s) + " + Number((timeoutMs + 999) / 1000) +
+           "))\nwhile [ $(date +%s) -lt $end ]; do\n";
+}
+
 }  // namespace
 
 std::string ShellQuote(const std::string& text) {
@@ -190,8 +197,7 @@ std::vector<WindowPlace> FindWindows(const std::string& title) {
 
 bool WaitForWindow(const std::string& title, WindowPlace& place, int timeoutMs) {
     const ShellResult found =
-        RunShell(WindowsFunction(title) + "for i in $(seq " + Number(timeoutMs / 100) + "); do\n" +
-                 "  id=$(windows | head -n 1)\n" +
+        RunShell(WindowsFunction(title) + Until(timeoutMs) + "  id=$(windows | head -n 1)\n" +
                  "  [ -n \"$id\" ] && exec xdotool getwindowgeometry --shell $id\n  sleep "
                  "0.1\ndone\nexit 1");
     const auto places = ParsePlaces(found.output);
@@ -204,8 +210,7 @@ bool WaitForDrawnWindow(const std::string& title, Point offset,
                         const std::vector<std::string>& colours, WindowPlace& place,
                         int timeoutMs) {
     const ShellResult found = RunShell(
-        WindowsFunction(title) + "for i in $(seq " + Number(timeoutMs / 150) + "); do\n" +
-        "  id=$(windows | head -n 1)\n" +
+        WindowsFunction(title) + Until(timeoutMs) + "  id=$(windows | head -n 1)\n" +
         "  if [ -n \"$id\" ] && eval \"$(xdotool getwindowgeometry --shell $id)\"; then\n" +
         "    c=$(import -window root -crop 1x1+$((X + " + Number(offset.x) + "))+$((Y + " +
         Number(offset.y) + ")) -depth 8 txt:- | grep -o " + kColourPattern + " | head -n 1)\n" +
@@ -219,8 +224,7 @@ bool WaitForDrawnWindow(const std::string& title, Point offset,
 }
 
 bool WaitWindowGone(const std::string& id, int timeoutMs) {
-    const std::string tries = Number(timeoutMs / 100);
-    return RunShell("for i in $(seq " + tries + "); do\n" + "  xdotool getwindowname " + id +
+    return RunShell(Until(timeoutMs) + "  xdotool getwindowname " + id +
                     " >/dev/null 2>&1 || exit 0\n" +
                     "  xdotool search --onlyvisible --name . 2>/dev/null | grep -qx " + id +
                     " || exit 0\n  sleep 0.1\ndone\nexit 1")
@@ -253,8 +257,7 @@ std::string PixelColour(Point point) {
 
 bool WaitForColour(Point point, const std::vector<std::string>& colours, int timeoutMs) {
     const std::string wanted = Joined(colours);
-    return RunShell("for i in $(seq " + Number(timeoutMs / 150) + "); do\n" +
-                    "  c=$(import -window root -crop " + Crop(point) +
+    return RunShell(Until(timeoutMs) + "  c=$(import -window root -crop " + Crop(point) +
                     " -depth 8 txt:- | grep -o " + kColourPattern + " | head -n 1)\n" +
                     "  case \"" + wanted + " \" in *\" $c \"*) exit 0;; esac\n" +
                     "  sleep 0.05\ndone\necho \"last colour $c\"\nexit 1")

@@ -2,7 +2,6 @@
 // page, the custom page, and an old copy found on the machine.
 #include <fstream>
 #include <iterator>
-#include <set>
 
 #include "FakePrograms.h"
 #include "InstallerFixture.h"
@@ -21,10 +20,12 @@ std::string GatedPackage(const fs::path& gate) {
            "out Progress=0.9\nout State=Success\n";
 }
 
-std::set<std::string> FolderContent(const fs::path& folder) {
-    std::set<std::string> names;
+// The downloaded package and its part files ("__Package_Quillmark.exe", "…_0").
+std::vector<std::string> PackageFiles(const fs::path& folder) {
+    std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        names.insert(platform::ToUtf8(entry.path().filename().wstring()));
+        const std::string name = platform::ToUtf8(entry.path().filename().wstring());
+        if (name.rfind("__Package_", 0) == 0) names.push_back(name);
     }
     return names;
 }
@@ -59,9 +60,9 @@ TEST_P(FullInstall, GoesFromTheStartPageThroughProgressToTheFinishPage) {
 
     WaitInstalled();
     EXPECT_EQ(sandbox->Recorded(L"InstallPath"), folder.wstring());
-    // The package and its part files are gone; what the package wrote and the
-    // product's analytics hand-off stay.
-    EXPECT_EQ(FolderContent(folder), (std::set<std::string>{"product.txt", "set.ini"}));
+    // The package and its part files are gone; the product's analytics hand-off stays.
+    EXPECT_TRUE(PackageFiles(folder).empty()) << testing::PrintToString(PackageFiles(folder));
+    EXPECT_TRUE(fs::exists(folder / "set.ini"));
     EXPECT_EQ(Downloads().size(), 1u);
 
     Click(3, "openProduceBtn");

@@ -66,7 +66,10 @@ InstallerTest::InstallerTest() {
 void InstallerTest::TearDown() {
     if (HasFailure()) {
         const std::string output = sandbox->Output();
-        std::cout << "The installer's last output:\n"
+        const auto ended = sandbox->WaitExit(0);
+        std::cout << "The installer "
+                  << (ended ? "ended with " + std::to_string(*ended) : std::string("still runs"))
+                  << "; its last output:\n"
                   << output.substr(output.size() > 4000 ? output.size() - 4000 : 0) << "\n";
         SaveScreenshot(testing_support::ProgramFolder().parent_path() / "test-results" / "e2e" /
                        (CaseName() + ".png"));

@@ -84,12 +84,17 @@ Sandbox::Sandbox(const fs::path& root) : root_(root) {
 
 // Where the installer does not run as an administrator under Wine, its default
 // folder is the test prefix's program files folder, which no variable moves:
-// the copy the tests put there goes before and after each run.
+// the files the cases put there go before and after each run, and the folder
+// with them unless another program keeps files of its own there.
 void Sandbox::RemoveOutsideDefaultFolder() const {
     const fs::path folder = DefaultFolder();
     if (folder.wstring().rfind(root_.wstring(), 0) == 0) return;
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
+    std::error_code error;
+    for (const char* name : {"product.txt", "args.txt"}) fs::remove(folder / name, error);
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (entry.path().filename() != "set.ini") return;
+    }
+    fs::remove_all(folder, error);
 }
 
 Sandbox::~Sandbox() {
