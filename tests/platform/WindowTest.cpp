@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -184,6 +185,41 @@ TEST(WindowMessages, PostsFromAnotherThreadArriveInOrder) {
         EXPECT_EQ(notices[i].wParam, static_cast<uintptr_t>(i));
         EXPECT_EQ(notices[i].lParam, -i);
     }
+}
+
+// The installer's workers post status while message boxes open and close. A
+// post that wakes the loop through a window the loop is about to destroy must
+// neither end the process nor be lost.
+TEST(WindowMessages, PostsWhileWindowsComeAndGoNeitherEndTheProcessNorGetLost) {
+    std::atomic<int> received{0};
+    TestWindow anchor(ws::kPopup, {}, 0, [&received](const QueuedMessage& message) {
+        if (message.message != kNotice) return std::optional<intptr_t>();
+        ++received;
+        return std::optional<intptr_t>(0);
+    });
+    constexpr int kWindows = 150;
+    constexpr int kBacklog = 8;
+    std::atomic<bool> stop{false};
+    std::atomic<int> posted{0};
+    std::thread poster([&] {
+        while (!stop) {
+            if (posted - received < kBacklog && PostWindowMessage(anchor.handle, kNotice, 0, 0))
+                ++posted;
+            std::this_thread::yield();
+        }
+    });
+    bool allArrived = true;
+    for (int i = 0; i < kWindows && allArrived; ++i) {
+        // Shown, so that the system sends it events of its own while posts arrive.
+        TestWindow passing(ws::kPopup | ws::kVisible, {10 + i % 50, 10, 120, 80});
+        const int before = received;
+        allArrived = passing.handle != 0 &&
+                     PumpUntil(anchor.handle, [&] { return received > before; });
+    }
+    stop = true;
+    poster.join();
+    ASSERT_TRUE(allArrived);
+    EXPECT_TRUE(PumpUntil(anchor.handle, [&] { return received == posted; }));
 }
 
 TEST(WindowMessages, PostQuitEndsTheLoopWithItsCodeAfterEarlierMessages) {

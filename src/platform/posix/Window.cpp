@@ -6,6 +6,7 @@
 
 #include "platform/DebugOutput.h"
 #include "platform/Text.h"
+#include "platform/posix/WindowQueue.h"
 #include "platform/posix/WindowState.h"
 
 namespace platform {
@@ -94,7 +95,7 @@ WindowHandle Register(const WindowClass& windowClass, const CreateParams& params
 void Abandon(WindowHandle window) {
     SendWindowMessage(window, wm::kNcDestroy, 0, 0);
     if (sdl::WindowRecord* record = sdl::FindWindowRecord(window)) {
-        SDL_DestroyWindow(record->sdl);
+        sdl::DestroySdlWindow(record->sdl);
         sdl::EraseWindowRecord(window);
     }
 }
@@ -178,7 +179,7 @@ void DestroyNativeWindow(WindowHandle window) {
     SendWindowMessage(window, wm::kNcDestroy, 0, 0);
     // Only this function erases records, and the flag keeps it from running
     // twice for one window: the record is still there.
-    SDL_DestroyWindow(sdl::SdlWindowOf(window));
+    sdl::DestroySdlWindow(sdl::SdlWindowOf(window));
     sdl::EraseWindowRecord(window);
 }
 

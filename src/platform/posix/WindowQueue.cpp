@@ -101,4 +101,10 @@ void WaitForQueue() {
     queue.arrived.wait(lock, [&queue] { return !queue.messages.empty(); });
 }
 
+void DestroySdlWindow(SDL_Window* window) {
+    Queue& queue = TheQueue();
+    std::lock_guard lock(queue.mutex);
+    SDL_DestroyWindow(window);
+}
+
 }  // namespace platform::sdl

@@ -5,6 +5,8 @@
 // condition variable before that.
 #include "platform/Window.h"
 
+struct SDL_Window;
+
 namespace platform::sdl {
 
 // Any thread. False for a window that is not open for messages (0 always is:
@@ -26,5 +28,11 @@ void WakeThroughSdl();
 void WakeConsumed();
 // Without SDL: waits until something is queued.
 void WaitForQueue();
+
+// A poster's wake-up may still be on its way to the window the loop last
+// waited on (SDL picks it before the loop wakes, and X reports a wake-up sent
+// to a window that is gone as a fatal error): windows are destroyed only
+// while no post is under way.
+void DestroySdlWindow(SDL_Window* window);
 
 }  // namespace platform::sdl

@@ -5,6 +5,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/Text.h"
 #include "platform/posix/WindowQueue.h"
+#include "platform/posix/X11Errors.h"
 
 namespace platform::sdl {
 namespace {
@@ -53,6 +54,7 @@ bool StartVideo() {
     if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "wayland") != 0)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_StartTextInput();
+    DropWakeUpsToGoneWindows();
     WakeThroughSdl();
     return true;
 }
