@@ -1,19 +1,15 @@
 #include "download/PartFile.h"
 
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
+#include "platform/Files.h"
+
 int64_t PartFileSize(const std::string& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(std::filesystem::path(path), error);
-    return error ? -1 : static_cast<int64_t>(size);
+    return platform::RegularFileSize(path);
 }
 
 bool FileExists(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(std::filesystem::path(path), error)) return false;
-    return static_cast<bool>(StdioFile::Open(path, "rb"));
+    return platform::RegularFileSize(path) >= 0 && StdioFile::Open(path, "rb");
 }
 
 StdioFile StdioFile::Open(const std::string& path, const char* mode, size_t bufferBytes) {

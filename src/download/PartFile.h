@@ -11,7 +11,7 @@
 constexpr long kCurlBufferBytes = 256 << 10;
 constexpr size_t kFileBufferBytes = 1 << 20;
 
-// The size of the file, or -1 when it cannot be read (no such file).
+// The size of the file, or -1 when it cannot be read (no such file, a folder).
 int64_t PartFileSize(const std::string& path);
 // A regular file that can be opened for reading.
 bool FileExists(const std::string& path);

@@ -1,12 +1,9 @@
 // How a failed download or install is described to the analytics collector.
-#include <filesystem>
-#include <fstream>
-
 #include "pipeline/ProgramFile.h"
 #include "platform/Com.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
-#include "platform/Text.h"
 #include "platform/VolumeRoot.h"
 #include "ui/AnalyticsGroup.h"
 #include "ui/InstallerTexts.h"
@@ -28,13 +25,7 @@ bool CanWritePackage(const std::wstring& folder) {
     const std::wstring packagePath =
         platform::JoinPath(folder, std::wstring(L"__Package_") + kProductFolderName + L".exe");
     if (platform::FileExists(packagePath) && !DeleteProgramFile(packagePath)) return false;
-    const std::string utf8 = platform::ToUtf8(packagePath);
-    bool created = false;
-    {
-        std::ofstream file(std::filesystem::path(std::u8string(utf8.begin(), utf8.end())),
-                           std::ios::binary | std::ios::trunc);
-        created = static_cast<bool>(file);
-    }
+    const bool created = platform::OpenCFile(packagePath, "wb") != nullptr;
     if (created) DeleteProgramFile(packagePath);
     return created;
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
 
 #include "analytics/sdk/ObjectNode.h"
 #include "analytics/sdk/PropertiesNode.h"
@@ -71,6 +74,51 @@ TEST(JsonText, EachValueType) {
         const std::string text = One(c.set);
         EXPECT_EQ(text, c.expected) << c.name;
         EXPECT_FALSE(nlohmann::json::parse(text, nullptr, false).is_discarded()) << c.name;
+    }
+}
+
+std::string NumberText(double value) {
+    const std::string json = One([&](ObjectNode& n) { n.SetNumber("k", value); });
+    return json.substr(5, json.size() - 6);
+}
+
+// Numbers are written as a default output stream writes them: six significant
+// digits, ties to even, exponent form below 1e-4 and from 1e6 on, with two
+// exponent digits at the least on every system.
+TEST(JsonText, NumbersAsADefaultOutputStreamWritesThem) {
+    const std::pair<double, const char*> cases[] = {
+        {0.0, "0"},
+        {-0.0, "-0"},
+        {1234565.0, "1.23456e+06"},  // a tie: to the even digit
+        {1234575.0, "1.23458e+06"},
+        {999999.4, "999999"},
+        {999999.5, "1e+06"},
+        {0.0001, "0.0001"},
+        {0.000099999949, "9.99999e-05"},
+        {1e10, "1e+10"},
+        {1e100, "1e+100"},
+        {-2.5e-300, "-2.5e-300"},
+        {std::numeric_limits<double>::max(), "1.79769e+308"},
+        {std::numeric_limits<double>::denorm_min(), "4.94066e-324"},
+        {123456.0, "123456"},
+        {0.1 + 0.2, "0.3"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(NumberText(value), text) << text;
+
+    // Any bit pattern of a finite double, and decimal-looking values.
+    std::mt19937_64 random(20240611);
+    auto expectAsStream = [](double value) {
+        std::ostringstream stream;
+        stream << value;
+        ASSERT_EQ(NumberText(value), stream.str()) << std::hexfloat << value;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const uint64_t bits = random();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value)) expectAsStream(value);
+        expectAsStream(static_cast<double>(random() % 100000000) /
+                       std::pow(10.0, static_cast<int>(random() % 20)));
     }
 }
 

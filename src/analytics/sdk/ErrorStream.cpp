@@ -1,15 +1,17 @@
 #include "analytics/sdk/ErrorStream.h"
 
-#include <iostream>
+#include <cstdio>
 
 namespace telemetry {
 
 void WriteError(std::string_view text) {
-    std::cerr << text << std::flush;
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
 }
 
 void WriteErrorLine(std::string_view text) {
-    std::cerr << text << std::endl;
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    WriteError("\n");
 }
 
 }  // namespace telemetry

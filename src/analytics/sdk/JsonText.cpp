@@ -47,10 +47,12 @@ void AppendNumber(std::string& out, double value) {
         out += "null";
         return;
     }
+    // Six significant digits, in exponent form below 1e-4 and from 1e6 on, as
+    // an output stream writes them. MinGW's C99 formatting gives the exponent
+    // two digits at the least, as elsewhere (not msvcrt's three).
     char buffer[32];
-    auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    out.append(buffer, result.ptr);
+    const int length = std::snprintf(buffer, sizeof buffer, "%.6g", value);
+    out.append(buffer, static_cast<size_t>(length));
 }
 
 void AppendInt(std::string& out, int64_t value) {

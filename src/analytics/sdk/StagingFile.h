@@ -1,6 +1,5 @@
 #pragma once
 #include <deque>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +22,7 @@ public:
     bool Replace(const std::vector<std::string_view>& texts) const;
 
 private:
-    std::filesystem::path path_;
+    std::wstring path_;
 };
 
 }  // namespace telemetry

@@ -10,17 +10,16 @@ NativeTrackLogger::~NativeTrackLogger() {
 
 void NativeTrackLogger::Open(const std::string& path) {
     std::lock_guard<std::mutex> guard(lock_);
-    if (path == path_ && file_.is_open()) return;
-    if (file_.is_open()) file_.close();
-    file_.clear();
+    if (path == path_ && file_) return;
+    file_.reset();
     // Appending creates the file when it is missing and keeps what is there.
-    file_.open(NativePath(path), std::ios::app | std::ios::binary);
+    file_ = platform::OpenCFile(WidePath(path), "ab");
     path_ = path;
 }
 
 void NativeTrackLogger::Close() {
     std::lock_guard<std::mutex> guard(lock_);
-    if (file_.is_open()) file_.close();
+    file_.reset();
 }
 
 std::string NativeTrackLogger::path() const {
@@ -30,7 +29,7 @@ std::string NativeTrackLogger::path() const {
 
 bool NativeTrackLogger::IsOpen() const {
     std::lock_guard<std::mutex> guard(lock_);
-    return file_.is_open();
+    return file_ != nullptr;
 }
 
 }  // namespace varen::tracking

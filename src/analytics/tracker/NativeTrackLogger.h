@@ -1,9 +1,9 @@
 #pragma once
-#include <fstream>
 #include <mutex>
 #include <string>
 
 #include "analytics/tracker/TrackLogger.h"
+#include "platform/Files.h"
 
 namespace varen::tracking {
 
@@ -26,7 +26,7 @@ public:
 private:
     mutable std::mutex lock_;
     std::string path_;
-    std::ofstream file_;
+    platform::CFile file_;
 };
 
 }  // namespace varen::tracking

@@ -7,11 +7,6 @@
 
 namespace varen::tracking {
 
-std::filesystem::path NativePath(const std::string& utf8Path) {
-    return std::filesystem::path(
-        std::u8string(reinterpret_cast<const char8_t*>(utf8Path.data()), utf8Path.size()));
-}
-
 std::wstring WidePath(const std::string& utf8Path) {
     return platform::FromUtf8(utf8Path);
 }

@@ -1,6 +1,6 @@
 #include "analytics/tracker/UsageTrackerWrapper.h"
 
-#include <iostream>
+#include <cstdio>
 
 namespace varen::tracking {
 
@@ -13,7 +13,10 @@ void UsageTrackerWrapper::Guarded(const char* operation, Call&& call) {
     try {
         call(*impl_);
     } catch (...) {
-        if (impl_->getTrackLogger()) std::cout << "Failed to " << operation << std::endl;
+        if (impl_->getTrackLogger()) {
+            std::printf("Failed to %s\n", operation);
+            std::fflush(stdout);
+        }
     }
 }
 
