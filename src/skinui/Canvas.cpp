@@ -15,6 +15,7 @@ uint32_t Scale(uint32_t pixel, uint32_t factor) {
 uint32_t Over(uint32_t src, uint32_t dst) {
     uint32_t inverse = 255 - (src >> 24);
     if (inverse == 0) return src;
+    if (src == 0) return dst;
     auto channel = [&](int shift) {
         uint32_t s = (src >> shift) & 0xFF;
         uint32_t d = (dst >> shift) & 0xFF;
@@ -70,6 +71,11 @@ void Canvas::Blend(int x, int y, uint32_t premultiplied) {
     dst = Over(premultiplied, dst);
 }
 
+const uint8_t* Canvas::MaskRow(int y) const {
+    const Clip& clip = clips_.back();
+    return clip.mask ? clip.mask->data() + Index(0, y) : nullptr;
+}
+
 void Canvas::ClearRect(const CRect& rect, uint32_t premultiplied) {
     const CRect area = rect.Intersect({0, 0, width_, height_});
     for (int y = area.top; y < area.bottom; ++y) {
@@ -83,7 +89,11 @@ void Canvas::FillRect(const CRect& rect, uint32_t color) {
     uint32_t pixel = Premultiply(color);
     CRect area = rect.Intersect(ClipBox());
     for (int y = area.top; y < area.bottom; ++y) {
-        for (int x = area.left; x < area.right; ++x) Blend(x, y, pixel);
+        uint32_t* row = &pixels_[Index(0, y)];
+        const uint8_t* mask = MaskRow(y);
+        for (int x = area.left; x < area.right; ++x) {
+            if (!mask || mask[x]) row[x] = Over(pixel, row[x]);
+        }
     }
 }
 
@@ -91,12 +101,22 @@ void Canvas::DrawPart(const TLoadedImage& image, const CRect& dest, const CRect&
                       uint8_t fade, bool xtiled, bool ytiled) {
     if (dest.IsEmpty() || source.IsEmpty()) return;
     CRect area = dest.Intersect(ClipBox());
+    if (area.IsEmpty()) return;
+    // The source column of each destination column is the same on every row.
+    std::vector<int> columns(static_cast<size_t>(area.Width()));
+    for (int x = area.left; x < area.right; ++x) {
+        columns[x - area.left] =
+            source.left + MapOffset(x - dest.left, dest.Width(), source.Width(), xtiled);
+    }
     for (int y = area.top; y < area.bottom; ++y) {
         int sy = source.top + MapOffset(y - dest.top, dest.Height(), source.Height(), ytiled);
+        const uint32_t* from = &image.pixels[static_cast<size_t>(sy) * image.width];
+        uint32_t* row = &pixels_[Index(0, y)];
+        const uint8_t* mask = MaskRow(y);
         for (int x = area.left; x < area.right; ++x) {
-            int sx = source.left + MapOffset(x - dest.left, dest.Width(), source.Width(), xtiled);
-            uint32_t pixel = image.Pixel(sx, sy);
-            Blend(x, y, fade == 255 ? pixel : Scale(pixel, fade));
+            if (mask && !mask[x]) continue;
+            uint32_t pixel = from[columns[x - area.left]];
+            row[x] = Over(fade == 255 ? pixel : Scale(pixel, fade), row[x]);
         }
     }
 }

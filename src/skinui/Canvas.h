@@ -73,6 +73,9 @@ private:
     size_t Index(int x, int y) const { return static_cast<size_t>(y) * width_ + x; }
     bool Visible(int x, int y) const;
     void Blend(int x, int y, uint32_t premultiplied);
+    // The clip's mask over row y (one byte a pixel, from x = 0), or null when
+    // the whole clip box is open.
+    const uint8_t* MaskRow(int y) const;
     void DrawPart(const TLoadedImage& image, const CRect& dest, const CRect& source, uint8_t fade,
                   bool xtiled, bool ytiled);
 

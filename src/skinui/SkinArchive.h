@@ -1,16 +1,21 @@
 #pragma once
-// The 7z skin archive, decoded whole when opened: every file's content is held
-// in memory, so later reads are a lookup and a copy and the archive keeps no
-// reference to where it came from.
+// The 7z skin archive, held in memory. Opening reads the list of files; their
+// content is decoded in archive order as far as the lookups reach (a window
+// usually needs the files at the front), each file once, and kept: later
+// reads are a lookup and a copy. The archive keeps its own copy of the bytes
+// until everything is decoded, so it keeps no reference to where it came from.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace SkinUI {
+
+class ArchiveDecoder;
 
 class CSkinArchive {
 public:
@@ -28,6 +33,7 @@ public:
     // decoding: the archive then holds the entries before it.
     static std::unique_ptr<CSkinArchive> OpenMemory(const uint8_t* bytes, size_t length);
     static std::unique_ptr<CSkinArchive> OpenFile(const std::wstring& path);
+    ~CSkinArchive();
 
     // "\" and "/" are the same; letter case is ignored; the whole name must match.
     std::optional<Found> Find(std::wstring_view name) const;
@@ -35,10 +41,23 @@ public:
     // an item index no entry has.
     bool Extract(uint32_t index, void* destination) const;
 
-    const std::vector<Entry>& Entries() const { return entries_; }
+    // Every entry, the whole archive decoded.
+    const std::vector<Entry>& Entries() const;
 
 private:
-    std::vector<Entry> entries_;
+    explicit CSkinArchive(std::unique_ptr<ArchiveDecoder> decoder);
+    // Decodes the files before position in the archive and the one at it;
+    // false when that file is not there because decoding stopped before it.
+    bool DecodeThrough(size_t position) const;
+
+    struct Name {
+        std::wstring name;
+        uint32_t itemIndex;
+    };
+    std::vector<Name> names_;  // every file, decoded or not, in archive order
+    mutable std::mutex mutex_;
+    mutable std::vector<Entry> entries_;  // the first files of names_, decoded
+    mutable std::unique_ptr<ArchiveDecoder> decoder_;  // null once decoding has ended
 };
 
 }  // namespace SkinUI
