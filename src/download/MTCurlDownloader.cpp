@@ -1,5 +1,6 @@
 #include "download/MTCurlDownloader.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <ctime>
@@ -13,7 +14,6 @@
 #include "platform/FileAppend.h"
 #include "utils/DebugLog.h"
 #include "utils/Encoding.h"
-#include "utils/Md5.h"
 
 namespace {
 
@@ -24,15 +24,41 @@ constexpr auto kPartStartGap = std::chrono::milliseconds(100);
 constexpr auto kFinishPoll = std::chrono::milliseconds(200);
 constexpr long kConnectTimeoutSeconds = 60;
 
+// Bytes of a part gathered before they go to its file in one write.
+constexpr size_t kBlockBytes = 1 << 20;
+
+// Puts the gathered bytes in the part file and hands them to the hash. Bytes
+// the file did not take no longer count as received, so that the next attempt
+// asks for them again.
+bool FlushPart(CMTCurlDownloader::DownloadPartNode& node) {
+    std::vector<char>& block = node.pending;
+    if (block.empty()) return true;
+    const size_t written = std::fwrite(block.data(), 1, block.size(), node.file.get());
+    const size_t lost = block.size() - written;
+    node.start -= static_cast<int32_t>(lost);
+    node.downloaded -= static_cast<int64_t>(lost);
+    block.resize(written);
+    if (written > 0) node.hasher->Written(node.index, block);
+    block.clear();
+    return lost == 0;
+}
+
 size_t WritePart(char* data, size_t size, size_t count, void* part) {
     auto* node = static_cast<CMTCurlDownloader::DownloadPartNode*>(part);
     if (!node->file || node->start > node->end) return 0;
     const size_t room = static_cast<size_t>(node->end) - static_cast<size_t>(node->start) + 1;
     const size_t bytes = size * count < room ? size * count : room;
-    const size_t written = std::fwrite(data, 1, bytes, node->file.get());
-    node->start += static_cast<int32_t>(written);
-    node->downloaded += static_cast<int64_t>(written);
-    return written;
+    std::vector<char>& block = node->pending;
+    block.reserve(kBlockBytes);
+    for (size_t taken = 0; taken < bytes;) {
+        const size_t n = std::min(bytes - taken, kBlockBytes - block.size());
+        block.insert(block.end(), data + taken, data + taken + n);
+        taken += n;
+        node->start += static_cast<int32_t>(n);
+        node->downloaded += static_cast<int64_t>(n);
+        if (block.size() == kBlockBytes && !FlushPart(*node)) return 0;
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -97,8 +123,9 @@ void CMTCurlDownloader::RunDown() {
         const int32_t partSize = i == count - 1 ? fileLength - size * (count - 1) : size;
         AddPart(target, i, size * i, partSize);
     }
+    StartHash();
     // Every pending part counts as active before any thread runs, so the
-    // finishing thread can start first: it hashes part 0 from its first byte.
+    // finishing thread can start first.
     for (const auto& node : parts) {
         if (node->state == kPending) ++activeParts;
     }
@@ -114,6 +141,7 @@ void CMTCurlDownloader::RunDown() {
 void CMTCurlDownloader::AddPart(const std::string& target, int index, int32_t offset,
                                 int32_t size) {
     auto node = std::make_unique<DownloadPartNode>();
+    node->index = static_cast<size_t>(index);
     node->partPath = PartPath(target, index);
     int64_t existing = PartFileSize(node->partPath);
     if (existing < 0) existing = 0;
@@ -130,16 +158,26 @@ void CMTCurlDownloader::AddPart(const std::string& target, int index, int32_t of
     node->url = realUrl;
     if (node->start > node->end) {
         node->state = 0;
-        node->ended = true;
     } else {
         node->state = kPending;
-        node->file = StdioFile::Open(node->partPath, "ab+", kFileBufferBytes);
-        if (!node->file) {
+        node->file = StdioFile::Open(node->partPath, "ab+");
+        // Without a C buffer: the part gathers its bytes in blocks of its own,
+        // which the hash can take once they are in the file.
+        if (!node->file || std::setvbuf(node->file.get(), nullptr, _IONBF, 0) != 0) {
+            node->file = StdioFile();
             node->state = kOpenFailed;
-            node->ended = true;
         }
     }
     parts.push_back(std::move(node));
+}
+
+void CMTCurlDownloader::StartHash() {
+    std::vector<PartHasher::Part> files;
+    for (const auto& node : parts) {
+        files.push_back({node->partPath, node->length, node->downloaded, node->state != kPending});
+    }
+    hasher = std::make_unique<PartHasher>(std::move(files));
+    for (const auto& node : parts) node->hasher = hasher.get();
 }
 
 void CMTCurlDownloader::StartParts() {
@@ -203,7 +241,7 @@ void CMTCurlDownloader::downloadThreadFun(CMTCurlDownloader* downloader, Downloa
 }
 
 void CMTCurlDownloader::PartEnded(DownloadPartNode& node) {
-    node.ended = true;
+    hasher->Ended(node.index);
     if (--activeParts == 0) {
         // Taking the lock orders this against the finishing thread's check.
         std::lock_guard<std::mutex> guard(partsDoneLock);
@@ -237,7 +275,8 @@ int CMTCurlDownloader::downloadExe(CMTCurlDownloader* downloader, DownloadPartNo
     options |= curl_easy_setopt(curl, CURLOPT_RANGE, range.c_str());
     if (options != 0) return options;
 
-    const int result = curl_easy_perform(curl);
+    int result = curl_easy_perform(curl);
+    if (!FlushPart(*node) && result == 0) result = CURLE_WRITE_ERROR;
     if (result != 0) {
         DEBUG_LOG(L"error:%d:%s", result, CurlErrorText(result));
     } else {
@@ -275,9 +314,6 @@ int CMTCurlDownloader::ProgressCallback(void* downloader, curl_off_t, curl_off_t
 
 void CMTCurlDownloader::waitForFinishThreadFun(CMTCurlDownloader* downloader) {
     CMTCurlDownloader& self = *downloader;
-    // The hash follows the parts while they arrive, so that once the last
-    // byte is in only the merge is left to do.
-    const std::string md5 = self.HashParts();
     {
         // Woken by the last part thread; the poll is only a safety net.
         std::unique_lock<std::mutex> guard(self.partsDoneLock);
@@ -285,7 +321,10 @@ void CMTCurlDownloader::waitForFinishThreadFun(CMTCurlDownloader* downloader) {
             self.partsDone.wait_for(guard, kFinishPoll);
         }
     }
-    if (self.cancelled) return;
+    if (self.cancelled) {
+        self.hasher->Stop();
+        return;
+    }
 
     int32_t firstError = 0;
     for (const auto& node : self.parts) {
@@ -299,7 +338,8 @@ void CMTCurlDownloader::waitForFinishThreadFun(CMTCurlDownloader* downloader) {
         self.ResetProgress();
         // Parts that all arrived but could not be hashed on the way (no MD5)
         // leave the check to read the merged file.
-        if (!self.MergeParts(target) ||
+        std::string md5;
+        if (!self.MergeParts(target, md5) ||
             VerifyDownload(target, self.expectedMd5, md5) == Verification::Failed) {
             self.FailVerification();
             return;
@@ -312,6 +352,7 @@ void CMTCurlDownloader::waitForFinishThreadFun(CMTCurlDownloader* downloader) {
         self.Report(DL_CODE_SUCCESS, 0.0, kLibCurlText);
         return;
     }
+    self.hasher->Stop();
     self.ReleaseParts();
     if (!self.progressReported) self.DeletePartFiles(target);
     if (!self.retried) {
@@ -323,29 +364,24 @@ void CMTCurlDownloader::waitForFinishThreadFun(CMTCurlDownloader* downloader) {
     }
 }
 
-std::string CMTCurlDownloader::HashParts() {
-    std::vector<ArrivingPart> files;
-    for (const auto& node : parts) files.push_back({node->partPath, node->length, &node->ended});
-    Utils::Md5 digest;
-    if (!HashPartsInOrder(files, cancelled, digest)) return {};
-    return Utils::Md5::ToHex(digest.Final());
-}
-
 void CMTCurlDownloader::ResetProgress() {
     lastProgress = 0.0;
     progressReported = false;
 }
 
-bool CMTCurlDownloader::MergeParts(const std::string& target) {
+bool CMTCurlDownloader::MergeParts(const std::string& target, std::string& md5) {
     const std::string first = PartPath(target, 0);
     // A part 0 that is gone fails the merge: neither appending nor the
-    // rename creates it.
+    // rename creates it. The copy runs while the hash is still reading the
+    // last part, whose file it only reads as well.
     bool ok = true;
     for (size_t i = 1; ok && i < parts.size(); ++i) {
         const std::string path = PartPath(target, static_cast<int>(i));
         ok = platform::AppendFile(path, first);
         DEBUG_LOG(L"partPath::%s", Utils::ToWide(path, Utils::kAnsiCodePage));
     }
+    // The part files are renamed and removed only once the hash has let go of them.
+    md5 = hasher->Result();
     if (ok) ok = std::rename(first.c_str(), target.c_str()) == 0;
     DeletePartFiles(target);
     return ok;
@@ -369,6 +405,8 @@ void CMTCurlDownloader::ReleaseParts() {
     for (auto& node : parts) {
         if (node->thread) node->thread->Join();
     }
+    // No part thread is left to tell the hash of its bytes.
+    hasher.reset();
     parts.clear();
 }
 

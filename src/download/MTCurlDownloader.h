@@ -1,10 +1,10 @@
 #pragma once
 // The multi-part downloader: one header request for the final URL, length and
 // expected MD5, at most two byte ranges downloaded into their own part files
-// on their own threads, and a finishing thread that hashes the parts in file
-// order while they arrive, then joins them into the target file and checks
-// its MD5. A failed run asks once for a retry, which
-// resumes the part files that survived.
+// on their own threads, a hash that follows the parts in file order while they
+// arrive, and a finishing thread that joins the parts into the target file
+// while the hash finishes, then checks its MD5. A failed run asks once for a
+// retry, which resumes the part files that survived.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -34,9 +34,11 @@ public:
         std::string partPath;
         // kPending, 0 complete, kOpenFailed, or the libcurl result of the last attempt.
         int32_t state = -1;
-        std::atomic<int64_t> downloaded{0};  // bytes of this part on disk
+        std::atomic<int64_t> downloaded{0};  // bytes of this part in the file or in pending
+        std::vector<char> pending;           // received, not yet in the file
         int64_t length = 0;                  // bytes of the part in all
-        std::atomic<bool> ended{false};      // no more bytes will arrive in this run
+        size_t index = 0;                    // in the package, and in the hash
+        PartHasher* hasher = nullptr;        // told of every byte written and of the end
         std::unique_ptr<Utils::Thread> thread;
     };
     static constexpr int32_t kPending = -1;
@@ -66,12 +68,11 @@ private:
     void StartParts();
     // A part thread's last step (or a part whose thread could not start).
     void PartEnded(DownloadPartNode& node);
-    // The MD5 of the parts as they arrive; empty when a part ended short or
-    // could not be read, or the run was cancelled.
-    std::string HashParts();
+    void StartHash();
     // Part 0 with the other parts appended, renamed to the target; false when
-    // any step failed.
-    bool MergeParts(const std::string& target);
+    // any step failed. md5 gets the hash of the parts, empty when they could
+    // not be hashed on the way.
+    bool MergeParts(const std::string& target, std::string& md5);
     void FailVerification();
     void ResetProgress();
     void ReleaseParts();
@@ -80,6 +81,7 @@ private:
     static int ProgressCallback(void* downloader, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
 
     std::vector<std::unique_ptr<DownloadPartNode>> parts;
+    std::unique_ptr<PartHasher> hasher;  // of the parts of this run
     DownloadCallback callback;
     std::wstring targetPath;
     std::wstring url;

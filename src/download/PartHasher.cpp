@@ -1,48 +1,146 @@
 #include "download/PartHasher.h"
 
-#include <chrono>
-#include <thread>
+#include <algorithm>
+#include <cstdio>
 
 #include "download/PartFile.h"
 
 namespace {
 
-constexpr size_t kBlockBytes = 1 << 20;
-// How long the hash waits when it has caught up with a part still arriving.
-constexpr auto kCatchUpPause = std::chrono::milliseconds(2);
+// Blocks handed over and not yet hashed; when the hash falls behind, the
+// writer waits instead of the memory growing.
+constexpr size_t kMaxHandedBlocks = 8;
+// Read from a part file at a time.
+constexpr size_t kReadBytes = 1 << 20;
 
-bool HashPart(const ArrivingPart& part, const std::atomic<bool>& cancelled, Utils::Md5& digest) {
-    StdioFile file = StdioFile::Open(part.path, "rb");
-    if (!file) return false;
-    std::vector<char> block(kBlockBytes);
-    int64_t hashed = 0;
-    bool readFailed = false;
-    while (hashed < part.length && !cancelled && !readFailed) {
-        // Taken before reading: bytes read after the part ended are all it will have.
-        const bool ended = *part.ended;
-        const int64_t left = part.length - hashed;
-        const size_t want =
-            left < static_cast<int64_t>(block.size()) ? static_cast<size_t>(left) : block.size();
-        const size_t n = std::fread(block.data(), 1, want, file.get());
-        digest.Update(block.data(), n);
-        hashed += static_cast<int64_t>(n);
-        if (n == want) continue;
-        readFailed = std::ferror(file.get()) != 0;
-        if (ended) break;
-        std::clearerr(file.get());
-        std::this_thread::sleep_for(kCatchUpPause);
+// Reads bytes at offset from the part file, opening it on first use, straight
+// into `into`: the file has no C buffer, so nothing is read ahead of what the
+// writers have counted.
+bool ReadPart(StdioFile& file, const std::string& path, int64_t& position, int64_t offset,
+              char* into, size_t bytes) {
+    if (!file) {
+        file = StdioFile::Open(path, "rb");
+        if (!file || std::setvbuf(file.get(), nullptr, _IONBF, 0) != 0) return false;
+        position = 0;
     }
-    // A part file longer than its part (left by an earlier run) would add its
-    // extra bytes to the target unhashed.
-    return hashed == part.length && std::fgetc(file.get()) == EOF;
+    if (position != offset && std::fseek(file.get(), static_cast<long>(offset), SEEK_SET) != 0) {
+        return false;
+    }
+    const size_t got = std::fread(into, 1, bytes, file.get());
+    position = offset + static_cast<int64_t>(got);
+    return got == bytes;
 }
 
 }  // namespace
 
-bool HashPartsInOrder(const std::vector<ArrivingPart>& parts, const std::atomic<bool>& cancelled,
-                      Utils::Md5& digest) {
-    for (const ArrivingPart& part : parts) {
-        if (!HashPart(part, cancelled, digest)) return false;
+PartHasher::PartHasher(std::vector<Part> parts) : parts_(std::move(parts)) {
+    thread_ = std::thread(&PartHasher::Run, this);
+}
+
+PartHasher::~PartHasher() {
+    Stop();
+    if (thread_.joinable()) thread_.join();
+}
+
+void PartHasher::Written(size_t index, std::vector<char>& block) {
+    const auto bytes = static_cast<int64_t>(block.size());
+    std::unique_lock<std::mutex> lock(lock_);
+    Part& part = parts_[index];
+    // Everything before these bytes is hashed or handed over, so the hash
+    // wants them next: it takes them here rather than reading them back.
+    if (!over_ && index == front_ && hashed_ + handedBytes_ == part.onDisk) {
+        room_.wait(lock, [this] { return over_ || handed_.size() < kMaxHandedBlocks; });
+        if (!over_) {
+            handed_.push_back(std::move(block));
+            handedBytes_ += bytes;
+            block.clear();
+            if (!spare_.empty()) {
+                block.swap(spare_.back());
+                spare_.pop_back();
+            }
+        }
     }
-    return true;
+    part.onDisk += bytes;
+    lock.unlock();
+    arrived_.notify_one();
+}
+
+void PartHasher::Ended(size_t index) {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        parts_[index].ended = true;
+    }
+    arrived_.notify_one();
+}
+
+void PartHasher::Stop() {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        stopRequested_ = true;
+    }
+    arrived_.notify_one();
+}
+
+std::string PartHasher::Result() {
+    if (thread_.joinable()) thread_.join();
+    return result_;
+}
+
+void PartHasher::Run() {
+    Utils::Md5 digest;
+    bool complete = true;
+    for (size_t i = 0; complete && i < parts_.size(); ++i) complete = HashPart(i, digest);
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        over_ = true;
+        if (complete) result_ = Utils::Md5::ToHex(digest.Final());
+    }
+    room_.notify_all();
+}
+
+bool PartHasher::HashPart(size_t index, Utils::Md5& digest) {
+    StdioFile file;
+    int64_t position = 0;
+    std::vector<char> block;
+    std::unique_lock<std::mutex> lock(lock_);
+    front_ = index;
+    hashed_ = 0;
+    const Part& part = parts_[index];
+    for (;;) {
+        if (stopRequested_) return false;
+        if (!handed_.empty()) {
+            HashHandedBlock(lock, digest);
+            continue;
+        }
+        const int64_t readable = std::min(part.onDisk, part.length) - hashed_;
+        if (readable > 0) {
+            const size_t bytes = static_cast<size_t>(std::min<int64_t>(readable, kReadBytes));
+            const int64_t offset = hashed_;
+            block.resize(kReadBytes);
+            lock.unlock();
+            const bool read = ReadPart(file, part.path, position, offset, block.data(), bytes);
+            if (read) digest.Update(block.data(), bytes);
+            lock.lock();
+            if (!read) return false;
+            hashed_ += static_cast<int64_t>(bytes);
+            continue;
+        }
+        if (hashed_ >= part.length) return true;
+        if (part.ended) return false;
+        arrived_.wait(lock);
+    }
+}
+
+void PartHasher::HashHandedBlock(std::unique_lock<std::mutex>& lock, Utils::Md5& digest) {
+    std::vector<char> block = std::move(handed_.front());
+    handed_.pop_front();
+    lock.unlock();
+    digest.Update(block.data(), block.size());
+    lock.lock();
+    const auto bytes = static_cast<int64_t>(block.size());
+    hashed_ += bytes;
+    handedBytes_ -= bytes;
+    block.clear();
+    spare_.push_back(std::move(block));
+    room_.notify_all();
 }
