@@ -1,5 +1,6 @@
-// The SDL backend on a real X server: errors X reports for a wake-up that
-// reached a window after it was gone must not end the installer.
+// The SDL backend and X: errors X reports for a wake-up that reached a window
+// after it was gone must not end the installer, and a display that does not
+// answer must not leave it running with windows nobody sees.
 #if !defined(_WIN32)
 
 #include <gtest/gtest.h>
@@ -63,6 +64,22 @@ TEST(WindowX11, AWakeUpToAGoneWindowIsDroppedWhileOtherErrorsStillEndTheProcess)
         },
         testing::ExitedWithCode(1), "BadWindow");
     DestroyNativeWindow(window);
+}
+
+// Each case in a process of its own: the video driver is chosen once.
+TEST(WindowX11, ANamedDisplayThatDoesNotAnswerGivesNoWindow) {
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            setenv("DISPLAY", ":64999", 1);  // no server has this number
+            unsetenv("WAYLAND_DISPLAY");
+            unsetenv("SDL_VIDEODRIVER");
+            Silent procedure;
+            const WindowHandle window =
+                CreateNativeWindow({L"QuillmarkX11Test", 0}, {}, &procedure);
+            std::exit(window == 0 ? 0 : 2);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/posix/WindowState.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/DebugOutput.h"
 #include "platform/Text.h"
@@ -23,10 +24,25 @@ State& TheState() {
     return state;
 }
 
+// Tries to reach a display before the windows give up: a busy X server can
+// turn a connection away for a moment.
+constexpr int kVideoTries = 10;
+constexpr Uint32 kVideoRetryMs = 200;
+
+// The drivers that may serve the displays the environment names, in SDL's own
+// order. Only these: were the connection refused, SDL would go on to its
+// offscreen driver, and the program would run with windows nobody sees.
+// Without a display, tests and headless runs still get working windows.
+std::string VideoDrivers() {
+    std::string drivers;
+    if (std::getenv("DISPLAY")) drivers = "x11";
+    if (std::getenv("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+    return drivers.empty() ? "offscreen" : drivers;
+}
+
 void SetHints() {
-    // Without a display, tests and headless runs still get working windows.
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // A driver named in SDL_VIDEODRIVER still wins over this hint.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, VideoDrivers().c_str());
     // Ctrl+C and SIGTERM stay the process's business.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // An installer must not keep the screen awake or switch the compositor off.
@@ -43,9 +59,12 @@ bool StartVideo() {
     if (state.videoTried) return state.videoRunning;
     state.videoTried = true;
     SetHints();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        OutputDebugLine(L"SDL video failed: " + FromUtf8(SDL_GetError()));
-        return false;
+    for (int tried = 1; SDL_InitSubSystem(SDL_INIT_VIDEO) != 0; ++tried) {
+        if (tried == kVideoTries) {
+            OutputDebugLine(L"SDL video failed: " + FromUtf8(SDL_GetError()));
+            return false;
+        }
+        SDL_Delay(kVideoRetryMs);
     }
     state.videoRunning = true;
     // The toolkit draws everything itself: where the system takes pixels
