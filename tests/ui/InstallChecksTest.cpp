@@ -133,33 +133,44 @@ TEST_F(InstallChecks, AnUninstallerRunningOverAnInstalledCopyClosesTheInstaller)
 
 // The start-up question about an installed copy: "打开软件" starts it and
 // leaves, the close button leaves, "安装最新版本" installs into its folder.
+// The old copy's uninstaller here is an empty file that cannot start, so that
+// install's removal stage fails, which ends the installer with the running
+// box as every failed removal over an installed copy does; when that happens
+// (before or after the window's first layout) is the pipeline's business.
 TEST_F(InstallChecks, AnInstalledCopyIsOfferedAtStartUp) {
     const fs::path old = dir / "old";
     RecordPrevious(old);
     struct Case {
         const wchar_t* answer;
-        bool staysOpen;
+        bool installs;
         size_t opened;
     };
     const Case cases[] = {{L"cancelBtn", false, 1}, {L"closebtn", false, 0}, {L"okBtn", true, 0}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(platform::ToUtf8(c.answer));
         boxes.seen.clear();
         boxes.answers = {c.answer};
         const size_t before = machine.OpenedTargets().size();
+        const size_t asked = machine.FreeSpaceAsked().size();
         const bool open = Open();
-        EXPECT_EQ(open, c.staysOpen) << platform::ToUtf8(c.answer);
         ASSERT_EQ(machine.OpenedTargets().size(), before + c.opened);
         if (c.opened) {
             EXPECT_EQ(
                 machine.OpenedTargets().back(),
                 (Opened{platform::JoinPath(old.wstring(), L"Quillmark.exe"), old.wstring(), 1}));
         }
-        if (c.staysOpen) {
-            EXPECT_TRUE(PumpUntil([this] { return Page() == CMainWnd::kProgressPage; }));
-            EXPECT_EQ(machine.FreeSpaceAsked().back(), platform::VolumeRootOf(old.wstring()));
-            // Its last window closes; the pipeline's download hangs on.
-            server->Stop();
+        if (!c.installs) {
+            EXPECT_FALSE(open);
+            EXPECT_EQ(machine.FreeSpaceAsked().size(), asked);
+            continue;
         }
+        if (Alive()) {
+            EXPECT_TRUE(PumpUntil([this] { return !Alive(); }));
+        }
+        ASSERT_EQ(machine.FreeSpaceAsked().size(), asked + 1);
+        EXPECT_EQ(machine.FreeSpaceAsked().back(), platform::VolumeRootOf(old.wstring()));
+        EXPECT_EQ(boxes.seen, (std::vector<SeenBox>{{L"InstalledPathTipWnd.xml", L"", L""},
+                                                    {L"MessageBox1Wnd.xml", kRunning, L"温馨提示"}}));
     }
 }
 
