@@ -12,10 +12,11 @@ namespace platform {
 constexpr unsigned kAnsiCodePage = 0;
 constexpr unsigned kUtf8CodePage = 65001;
 
-// Undecodable bytes become U+FFFD; empty when the code page is unknown.
+// Undecodable bytes become U+FFFD, in 936 its default character "?" (as a lead
+// byte cut off by the end does); empty when the code page is unknown.
 std::optional<std::wstring> DecodeCodePage(std::string_view text, unsigned codePage);
-// Characters the code page lacks become its default character ("?"); empty
-// when the code page is unknown.
+// Characters the code page lacks become its default character ("?"), never a
+// look-alike it has; empty when the code page is unknown.
 std::optional<std::string> EncodeCodePage(std::wstring_view text, unsigned codePage);
 
 }  // namespace platform

@@ -35,7 +35,38 @@ void AppendWide(std::wstring& out, char32_t c) {
     out += static_cast<wchar_t>(c);
 }
 
-bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+bool IsSurrogate(char32_t c) {
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+
+// Reads the character whose lead byte is text[i] and moves i past the bytes
+// it takes. A bad sequence gives kReplacement and takes its lead byte and the
+// continuation bytes up to the one that shows it bad, but not a byte that is
+// no continuation byte, nor the third byte of a four-byte sequence above
+// U+10FFFF: Windows reads them so, one U+FFFD per bad sequence.
+char32_t DecodeOne(std::string_view text, size_t& i) {
+    const auto lead = static_cast<unsigned char>(text[i++]);
+    if (lead < 0x80) return lead;
+    // Continuation bytes after the lead; none for a byte that starts nothing.
+    const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 1
+                          : lead >= 0xE0 && lead <= 0xEF ? 2
+                          : lead >= 0xF0 && lead <= 0xF4 ? 3
+                                                         : 0;
+    if (length == 0) return kReplacement;
+    char32_t c = lead & (0x7F >> (length + 1));
+    for (size_t left = length; left > 0; --left) {
+        if (i >= text.size()) return kReplacement;
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80) return kReplacement;
+        c = (c << 6) | (next & 0x3F);
+        if (left == 2 && c >= (0x110000 >> 6)) return kReplacement;
+        ++i;
+        // What the bits so far rule out: overlong forms, surrogates.
+        if (left == 3 && c < (0x10000 >> 12)) return kReplacement;
+        if (left == 2 && (c < (0x800 >> 6) || IsSurrogate(c << 6))) return kReplacement;
+    }
+    return c;
+}
 
 }  // namespace
 
@@ -62,36 +93,7 @@ std::string ToUtf8(std::wstring_view text) {
 std::wstring FromUtf8(std::string_view text) {
     std::wstring out;
     out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        unsigned char lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            out += static_cast<wchar_t>(lead);
-            ++i;
-            continue;
-        }
-        size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-        char32_t c = length == 4 ? lead & 0x07 : length == 3 ? lead & 0x0F : lead & 0x1F;
-        size_t consumed = 1;
-        bool valid = length != 0 && lead <= 0xF4;
-        while (valid && consumed < length) {
-            if (i + consumed >= text.size()) {
-                valid = false;
-                break;
-            }
-            unsigned char next = static_cast<unsigned char>(text[i + consumed]);
-            if ((next & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            c = (c << 6) | (next & 0x3F);
-            ++consumed;
-        }
-        static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (valid && (c < kMinimum[length] || c > 0x10FFFF || IsSurrogate(c))) valid = false;
-        AppendWide(out, valid ? c : kReplacement);
-        i += consumed;
-    }
+    for (size_t i = 0; i < text.size();) AppendWide(out, DecodeOne(text, i));
     return out;
 }
 

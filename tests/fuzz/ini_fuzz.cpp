@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/posix/IniFile.h"
+#include "platform/ini/IniFile.h"
 
 namespace {
 

@@ -35,8 +35,7 @@ const ReadCase kReadCases[] = {
     {"missing section", "[Other]\nk=1\n", L"Install", L"k", L"<default>"},
     {"keys before any section", "k=early\n[Install]\nj=1\n", L"Install", L"k", L"<default>"},
     {"first key wins", "[Install]\nk=first\nk=second\n", L"Install", L"k", L"first"},
-    {"first section wins", "[Install]\nk=first\n[Install]\nk=second\n", L"Install", L"k",
-     L"first"},
+    {"first section wins", "[Install]\nk=first\n[Install]\nk=second\n", L"Install", L"k", L"first"},
     {"repeated section not merged", "[Install]\na=1\n[Install]\nk=late\n", L"Install", L"k",
      L"<default>"},
     {"utf8 bom", "\xEF\xBB\xBF[Install]\nk=\xC3\xA9t\xC3\xA9\n", L"Install", L"k",
@@ -48,6 +47,15 @@ const ReadCase kReadCases[] = {
     {"no final line break", "[Install]\nk=last", L"Install", L"k", L"last"},
     {"text after the header", "[Install] trailing\nk=v\n", L"Install", L"k", L"v"},
     {"header without bracket is a key", "[Install\nk=v\n", L"Install", L"k", L"<default>"},
+    {"blank after the bracket", "[ Install]\nk=v\n", L"Install", L"k", L"v"},
+    {"blank before the bracket", "[Install ]\nk=v\n", L"Install", L"k", L"v"},
+    {"tab and ctrl-z inside the brackets", "[\t\x1AInstall \t]\nk=v\n", L"Install", L"k", L"v"},
+    {"spaced header is the first of its name", "[ Install ]\nk=first\n[Install]\nk=second\n",
+     L"Install", L"k", L"first"},
+    {"no-break space is part of the name", "\xEF\xBB\xBF[\xC2\xA0Install]\nk=v\n", L"Install", L"k",
+     L"<default>"},
+    {"blank header ends the section", "[Install]\nj=1\n[ ]\nk=v\n", L"Install", L"k", L"<default>"},
+    {"carriage return alone ends a line", "[Install]\rk=v\rj=w", L"Install", L"k", L"v"},
 };
 
 class ReadProfileStringTest : public testing::TestWithParam<ReadCase> {};
@@ -72,16 +80,16 @@ INSTANTIATE_TEST_SUITE_P(Files, ReadProfileStringTest, testing::ValuesIn(kReadCa
 
 TEST(ReadProfileString, MissingFileGivesTheDefault) {
     ScratchDir dir;
-    EXPECT_EQ(platform::ReadProfileString(L"Install", L"k", L"fallback", (dir / "none.ini").wstring(),
-                                          260),
+    EXPECT_EQ(platform::ReadProfileString(L"Install", L"k", L"fallback",
+                                          (dir / "none.ini").wstring(), 260),
               L"fallback");
 }
 
 TEST(ReadProfileString, CutsToTheBufferLessOne) {
     ScratchDir dir;
     const auto file = dir / "long.ini";
-    WriteFile(file, "[Install]\nk=" + std::string(300, 'x') + "\nq=\"" + std::string(300, 'y') +
-                        "\"\n");
+    WriteFile(file,
+              "[Install]\nk=" + std::string(300, 'x') + "\nq=\"" + std::string(300, 'y') + "\"\n");
     EXPECT_EQ(platform::ReadProfileString(L"Install", L"k", L"", file.wstring(), 260),
               std::wstring(259, L'x'));
     EXPECT_EQ(platform::ReadProfileString(L"Install", L"k", L"", file.wstring(), 1), L"");
@@ -113,8 +121,8 @@ TEST(ReadProfileInt, ParsesLikeTheProfileFunctions) {
         const wchar_t* key;
         int expected;
     };
-    const Case cases[] = {{L"plain", 3},  {L"suffix", 3},  {L"letters", 0}, {L"neg", -7},
-                          {L"plus", 8},   {L"spaced", 12}, {L"hex", 31},    {L"empty", 42},
+    const Case cases[] = {{L"plain", 3},    {L"suffix", 3},        {L"letters", 0}, {L"neg", -7},
+                          {L"plus", 8},     {L"spaced", 12},       {L"hex", 31},    {L"empty", 42},
                           {L"missing", 42}, {L"huge", 1215752191}, {L"quoted", 5}};
     for (const Case& c : cases) {
         EXPECT_EQ(platform::ReadProfileInt(L"Install", c.key, 42, file.wstring()), c.expected)

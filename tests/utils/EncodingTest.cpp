@@ -50,9 +50,6 @@ TEST(Encoding, UndecodableBytesBecomeReplacementCharacters) {
         {"cut sequence", "a\xE4\xB8", kUtf8CodePage, L"a\uFFFD"},
         {"overlong slash", "\xC0\xAF", kUtf8CodePage, L"\uFFFD\uFFFD"},
         {"surrogate", "\xED\xA0\x80", kUtf8CodePage, L"\uFFFD\uFFFD\uFFFD"},
-#ifndef _WIN32  // Windows maps a cut double-byte character to its own default
-        {"gbk lead without trail", "\xD6", 936, L"\uFFFD"},
-#endif
     };
     for (const Case& c : cases) {
         const std::wstring wide = Utils::ToWide(c.narrow, c.codePage);

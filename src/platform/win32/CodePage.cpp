@@ -25,11 +25,23 @@ std::optional<std::string> EncodeCodePage(std::wstring_view text, unsigned codeP
         return std::string();
     }
     const int length = static_cast<int>(text.size());
-    int size = WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    // Without WC_NO_BEST_FIT_CHARS Windows writes a look-alike for some
+    // characters the code page lacks ("2" for "\u00b2", "/" for "\u2215", a
+    // compatibility ideograph as its unified form), which can make one file
+    // name another; "?" is what a lacking character becomes here. UTF-8 and a
+    // few other code pages refuse the flag and have nothing to fit.
+    DWORD flags = WC_NO_BEST_FIT_CHARS;
+    int size =
+        WideCharToMultiByte(codePage, flags, text.data(), length, nullptr, 0, nullptr, nullptr);
+    if (size <= 0 && GetLastError() == ERROR_INVALID_FLAGS) {
+        flags = 0;
+        size =
+            WideCharToMultiByte(codePage, flags, text.data(), length, nullptr, 0, nullptr, nullptr);
+    }
     if (size <= 0) return std::nullopt;
     std::string out(static_cast<size_t>(size), '\0');
-    if (WideCharToMultiByte(codePage, 0, text.data(), length, out.data(), size, nullptr, nullptr) !=
-        size) {
+    if (WideCharToMultiByte(codePage, flags, text.data(), length, out.data(), size, nullptr,
+                            nullptr) != size) {
         return std::nullopt;
     }
     return out;

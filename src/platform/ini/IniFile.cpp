@@ -1,7 +1,7 @@
-#include "platform/posix/IniFile.h"
+#include "platform/ini/IniFile.h"
 
 #include "platform/Text.h"
-#include "platform/posix/IniText.h"
+#include "platform/ini/IniText.h"
 
 namespace platform::ini {
 
@@ -17,15 +17,17 @@ Document Parse(std::wstring_view text) {
     document.sections.push_back({});  // keys before the first header
     size_t start = 0;
     while (start < text.size()) {
-        size_t end = text.find(L'\n', start);
+        size_t end = text.find_first_of(L"\r\n", start);
         if (end == std::wstring_view::npos) end = text.size();
         std::wstring_view line = text.substr(start, end - start);
         start = end + 1;
 
         Line read = ReadLine(line);
         if (read.kind == Line::Kind::Header) {
+            // A header without a name ends the section before it but opens
+            // none that a lookup finds.
             Section section;
-            section.name = std::move(read.name);
+            if (!read.name.empty()) section.name = std::move(read.name);
             document.sections.push_back(std::move(section));
         } else if (read.kind == Line::Kind::Key) {
             document.sections.back().keys.push_back({std::move(read.name), std::move(read.value)});

@@ -1,6 +1,6 @@
-#include "platform/posix/IniText.h"
+#include "platform/ini/IniText.h"
 
-#include <cwctype>
+#include "platform/ini/UpperCase.h"
 
 namespace platform::ini {
 namespace {
@@ -12,7 +12,7 @@ std::wstring_view UntilNul(std::wstring_view text) {
 }  // namespace
 
 bool IsBlank(wchar_t c) {
-    return std::iswspace(static_cast<wint_t>(c)) || c == 0x1A;
+    return c == L' ' || (c >= L'\t' && c <= L'\r') || c == 0x1A;
 }
 
 std::wstring_view Trim(std::wstring_view text) {
@@ -24,9 +24,7 @@ std::wstring_view Trim(std::wstring_view text) {
 bool SameName(std::wstring_view a, std::wstring_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i]))) {
-            return false;
-        }
+        if (UpperCase(a[i]) != UpperCase(b[i])) return false;
     }
     return true;
 }
@@ -64,7 +62,7 @@ Line ReadLine(std::wstring_view text) {
     const size_t close = text.rfind(L']');
     if (text.front() == L'[' && close != std::wstring_view::npos) {
         line.kind = Line::Kind::Header;
-        line.name = UntilNul(text.substr(1, close - 1));
+        line.name = Trim(UntilNul(text.substr(1, close - 1)));
         return line;
     }
     line.kind = Line::Kind::Key;
