@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "platform/Window.h"
 
 // Last: Xlib's macros (None, Bool, Status) would rename what comes after.
@@ -77,7 +79,8 @@ TEST(WindowX11, ANamedDisplayThatDoesNotAnswerGivesNoWindow) {
             Silent procedure;
             const WindowHandle window =
                 CreateNativeWindow({L"QuillmarkX11Test", 0}, {}, &procedure);
-            std::exit(window == 0 ? 0 : 2);
+            // _exit: SDL's session-bus buffer would otherwise fail the leak check.
+            _exit(window == 0 ? 0 : 2);
         },
         testing::ExitedWithCode(0), "");
 }
