@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/Paths.h"
+#include "platform/Policy.h"
 #include "platform/Process.h"
 #include "platform/Profile.h"
 #include "utils/Numbers.h"
@@ -56,7 +57,12 @@ void LoadConfiguration(InstallerConfig& config, const std::wstring& modulePath) 
         SetDownloadUrl(config, read(L"DownloadUrl", kDefaultDownloadUrl));
         config.DownloadType = platform::ReadProfileInt(kConfigSection, L"DownloadType", 1, file);
         config.IsCheckNet = read(L"IsCheckNet", L"true") == L"true";
-        config.IsEnableAnalytics = read(L"IsEnableAnalytics", L"true") == L"true";
+        // No value holds a line break, so this default marks a missing key.
+        const std::wstring analytics = read(L"IsEnableAnalytics", L"\n");
+        if (analytics != L"\n") {
+            config.IsEnableAnalytics = analytics == L"true";
+            config.AnalyticsSource = kConfigFileName;
+        }
         config.DlAppNameSuffix = read(L"DlAppNameSuffix", L".downloader");
         config.DlAppVersion = read(L"m_DlAppVersion", L"");
         // A value without a number in front is a share of 0.
@@ -81,6 +87,7 @@ void ApplyCommandLine(InstallerConfig& config, const Utils::CommandLineArgs& arg
     if (args.Has(L"-ischecknet")) config.IsCheckNet = args.GetBool(L"-ischecknet");
     if (args.Has(L"-isenableanalytics")) {
         config.IsEnableAnalytics = args.GetBool(L"-isenableanalytics");
+        config.AnalyticsSource = L"-isenableanalytics";
     }
     if (args.Has(L"-dlappnamesuffix")) config.DlAppNameSuffix = args.GetString(L"-dlappnamesuffix");
     if (args.Has(L"-dlappversion")) config.DlAppVersion = args.GetString(L"-dlappversion");
@@ -91,4 +98,16 @@ void ApplyCommandLine() {
     Utils::CommandLineArgs args;
     args.Add(platform::ProcessArguments());
     ApplyCommandLine(GetInstallerConfig(), args);
+    ApplyPolicies(GetInstallerConfig());
+}
+
+void ApplyPolicies(InstallerConfig& config) {
+    for (const auto scope : {platform::PolicyScope::kMachine, platform::PolicyScope::kUser}) {
+        const auto disable = platform::ReadPolicyNumber(scope, L"DisableAnalytics");
+        if (disable && *disable != 0) {
+            config.IsEnableAnalytics = false;
+            config.AnalyticsSource = L"policy " + platform::PolicyLocation(scope);
+            return;
+        }
+    }
 }

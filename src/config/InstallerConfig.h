@@ -16,6 +16,9 @@ struct InstallerConfig {
     int DownloadType = 1;
     bool IsCheckNet = false;
     bool IsEnableAnalytics = true;
+    // What decided IsEnableAnalytics: "default", the configuration file's
+    // name, the switch, or "policy " and the policy's place.
+    std::wstring AnalyticsSource = L"default";
     double DownloadScale = 0.7;
     bool LibcurlReady = true;
     std::wstring AbGroup = L"IN";
@@ -39,8 +42,13 @@ void LoadConfiguration();
 
 // The switches present in args override their fields.
 void ApplyCommandLine(InstallerConfig& config, const Utils::CommandLineArgs& args);
-// The process's own command line, over the process record.
+// The process's own command line, over the process record, and then the
+// administrators' policies (ApplyPolicies), which outrank both.
 void ApplyCommandLine();
+// An administrator's DisableAnalytics policy (non-zero: off), machine-wide
+// first, then the user's, switches analytics off whatever else says; it never
+// switches them on.
+void ApplyPolicies(InstallerConfig& config);
 
 // Stores the URL with its "${ROUTE}" placeholders resolved.
 void SetDownloadUrl(InstallerConfig& config, const std::wstring& url);

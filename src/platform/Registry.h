@@ -30,8 +30,9 @@ std::wstring RegistryRoot();
 // processes it starts afterwards; empty gives back the default.
 bool SetRegistryRoot(const std::wstring& root);
 // Deletes a root set aside with SetRegistryRoot together with every key below
-// it. False for the default (empty) root, which is never deleted, or when the
-// system refuses.
+// it (on Win32 also the same path under HKEY_LOCAL_MACHINE, in both views,
+// where the root's machine policies live: Policy.h). False for the default
+// (empty) root, which is never deleted, or when the system refuses.
 bool RemoveRegistryRoot(const std::wstring& root);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "CollectorProcess.h"
@@ -10,6 +11,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using nlohmann::json;
 using sdk_tests::CollectorProcess;
 using telemetry::PropertiesNode;
@@ -178,6 +180,76 @@ TEST(SdkRuns, RestartDeliversEverythingOnce) {
     EXPECT_EQ(last["properties"]["ok"], true);
     EXPECT_EQ(last["properties"]["l"], json::parse(R"(["p"])"));
     EXPECT_TRUE(sdk_tests::ReadLines(dir / "staging.txt").empty());
+}
+
+std::vector<std::string> Events(const std::vector<std::string>& records) {
+    std::vector<std::string> events;
+    for (const auto& line : records) events.push_back(json::parse(line)["event"]);
+    return events;
+}
+
+std::wstring DriverArguments(const CollectorProcess& collector, const fs::path& staging) {
+    return L"--server " + platform::FromUtf8(collector.Url()) + L" --staging " +
+           platform::QuoteArgument(staging.wstring());
+}
+
+// A collector that refuses one record and once asks to try later: the first
+// run delivers all but the refused record or keeps them; the next run delivers
+// what was kept. Every accepted record arrives once, the refused one never.
+TEST(SdkRuns, RestartAfterRefusalsDeliversEveryAcceptedRecordOnce) {
+    ScratchDir dir;
+    const auto staging = dir / "staging.txt";
+    CollectorProcess first(dir / "first.txt", {L"--refuse", L"poison", L"400", L"--fail-first",
+                                               L"1", L"--status", L"503"});
+    CaptureStderr();
+    EXPECT_EQ(sdk_tests::RunTool(QM_TELEMETRY_RUN, DriverArguments(first, staging),
+                                 "init one\ntrack A {}\ntrack P {\"poison\":1}\ntrack B {}\n"
+                                 "flushall\nflushall\ntrack C {}\nshutdown\n"),
+              "ok\nok\nok\nok\nfalse\nok\nok\nok\n");
+    GetCapturedStderr();
+    EXPECT_EQ(Events(first.Records()), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(Events(sdk_tests::ReadLines(staging)), std::vector<std::string>{"C"});
+
+    CollectorProcess second(dir / "second.txt");
+    EXPECT_EQ(sdk_tests::RunTool(QM_TELEMETRY_RUN, DriverArguments(second, staging),
+                                 "init two\ntrack D {}\nflushall\nshutdown\n"),
+              "ok\nok\nok\nok\n");
+    EXPECT_EQ(Events(second.Records()), (std::vector<std::string>{"C", "D"}));
+    EXPECT_TRUE(sdk_tests::ReadLines(staging).empty());
+}
+
+// A run that crashes after one batch of what an earlier run kept: the batch's
+// accepted records are not sent again and its refused one is gone; the rest
+// arrive with the next run.
+TEST(SdkRuns, CrashAfterABatchRepeatsNothingAndLosesNothingAccepted) {
+    ScratchDir dir;
+    const auto staging = dir / "staging.txt";
+    std::string keep = "init zero\n";
+    for (int i = 0; i < 40; ++i) {
+        keep += "track E" + std::to_string(i) + (i == 7 ? " {\"poison\":1}\n" : " {}\n");
+    }
+    {
+        CollectorProcess down(dir / "down.txt", {L"--status", L"503"});
+        sdk_tests::RunTool(QM_TELEMETRY_RUN, DriverArguments(down, staging), keep + "shutdown\n");
+    }
+    ASSERT_EQ(sdk_tests::ReadLines(staging).size(), 40u);
+    CollectorProcess collector(dir / "records.txt", {L"--refuse", L"poison", L"400"});
+    CaptureStderr();
+    EXPECT_EQ(sdk_tests::RunTool(QM_TELEMETRY_RUN, DriverArguments(collector, staging),
+                                 "init one\nflush\ncrash\n"),
+              "ok\nok\n");
+    std::vector<std::string> expected;
+    for (int i = 0; i < 30; ++i) {
+        if (i != 7) expected.push_back("E" + std::to_string(i));
+    }
+    EXPECT_EQ(Events(collector.Records()), expected);
+    EXPECT_EQ(sdk_tests::RunTool(QM_TELEMETRY_RUN, DriverArguments(collector, staging),
+                                 "init two\nflushall\nshutdown\n"),
+              "ok\nok\nok\n");
+    GetCapturedStderr();
+    for (int i = 30; i < 40; ++i) expected.push_back("E" + std::to_string(i));
+    EXPECT_EQ(Events(collector.Records()), expected);
+    EXPECT_TRUE(sdk_tests::ReadLines(staging).empty());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ namespace {
 
 using sdk_tests::CollectorProcess;
 using telemetry::RecordStore;
+using telemetry::SendVerdict;
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 using testing_support::ScratchDir;
@@ -76,7 +77,8 @@ TEST(Upload, BodyEncodingRoundTripsThroughTheCollector) {
         const std::string encoded = body->substr(10, body->size() - 17);
         EXPECT_TRUE(OnlyEncodedBytes(encoded)) << encoded.substr(0, 200);
         sawPadding |= encoded.find("%3D") != std::string::npos;
-        EXPECT_TRUE(RecordStore::Send(collector.Url(), Batch(records)));
+        EXPECT_EQ(RecordStore::Send(collector.Url(), Batch(records)).verdict,
+                  SendVerdict::kDelivered);
         for (const auto& record : records) all.push_back(nlohmann::json::parse(record).dump());
     }
     EXPECT_TRUE(sawPadding);
@@ -105,23 +107,34 @@ struct FailureCase {
     const char* name;
     std::vector<std::wstring> options;
     std::string message;
+    SendVerdict verdict;
 };
 
+// Only 200 delivers; a 4xx refuses the content, except 408 and 429, which
+// like every other answer mean "try later".
 TEST(Upload, OnlyStatus200CountsAsSent) {
+    const std::string injected = "Analytics SDK send failed: injected failure for request 1\n";
     const std::vector<FailureCase> cases = {
-        {"no content", {L"--status", L"204"}, "Analytics SDK send failed: \n"},
-        {"server error",
-         {L"--status", L"500"},
-         "Analytics SDK send failed: injected failure for request 1\n"},
-        {"not found",
-         {L"--status", L"404"},
-         "Analytics SDK send failed: injected failure for request 1\n"},
+        {"no content",
+         {L"--status", L"204"},
+         "Analytics SDK send failed: \n",
+         SendVerdict::kTryLater},
+        {"server error", {L"--status", L"500"}, injected, SendVerdict::kTryLater},
+        {"unavailable", {L"--status", L"503"}, injected, SendVerdict::kTryLater},
+        {"too many requests", {L"--status", L"429"}, injected, SendVerdict::kTryLater},
+        {"request timeout", {L"--status", L"408"}, injected, SendVerdict::kTryLater},
+        {"not found", {L"--status", L"404"}, injected, SendVerdict::kRefused},
+        {"bad request", {L"--status", L"400"}, injected, SendVerdict::kRefused},
+        {"too large", {L"--status", L"413"}, injected, SendVerdict::kRefused},
+        {"uri too long", {L"--status", L"414"}, injected, SendVerdict::kRefused},
+        {"unprocessable", {L"--status", L"422"}, injected, SendVerdict::kRefused},
     };
     for (const auto& c : cases) {
         ScratchDir dir;
         CollectorProcess collector(dir / "records.txt", c.options);
         CaptureStderr();
-        EXPECT_FALSE(RecordStore::Send(collector.Url(), R"([{"a":1}])")) << c.name;
+        const telemetry::SendOutcome outcome = RecordStore::Send(collector.Url(), R"([{"a":1}])");
+        EXPECT_EQ(outcome.verdict, c.verdict) << c.name;
         EXPECT_EQ(GetCapturedStderr(), c.message) << c.name;
         EXPECT_TRUE(collector.Records().empty()) << c.name;
     }
@@ -131,7 +144,9 @@ TEST(Upload, RefusedConnectionReportsTheTransportError) {
     const std::string url =
         "http://127.0.0.1:" + std::to_string(sdk_tests::UnusedPort()) + "/sa?project=pc";
     CaptureStderr();
-    EXPECT_FALSE(RecordStore::Send(url, R"([{"a":1}])"));
+    const telemetry::SendOutcome outcome = RecordStore::Send(url, R"([{"a":1}])");
+    EXPECT_EQ(outcome.verdict, SendVerdict::kTryLater);
+    EXPECT_EQ(outcome.status, -1);
     EXPECT_EQ(GetCapturedStderr(), std::string("Analytics SDK send failed: ") +
                                        curl_easy_strerror(CURLE_COULDNT_CONNECT) + "\n");
     const telemetry::HttpResponse response = RecordStore::Post(url, "x");

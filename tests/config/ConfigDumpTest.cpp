@@ -41,7 +41,8 @@ TEST(ConfigDump, PrintsEveryFieldInOrder) {
               "IsEnableAnalytics=true\n"
               "DownloadScale=0.25\n"
               "LibcurlReady=true\n"
-              "AbGroup=IN\n");
+              "AbGroup=IN\n"
+              "AnalyticsSource=default\n");
 }
 
 TEST(ConfigDump, NoFileNoSwitches) {

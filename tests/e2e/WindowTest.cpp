@@ -1,4 +1,4 @@
-// Leaving the installer, a second installer, and the analytics switch.
+// Leaving the installer, a second installer, and the analytics switch and policy.
 #include "FakePrograms.h"
 #include "InstallerFixture.h"
 
@@ -102,6 +102,21 @@ TEST_F(InstallerTest, WithAnalyticsSwitchedOffTheCollectorHearsNothing) {
     EXPECT_EQ(ExitCode(), 0u);
     EXPECT_TRUE(Events().empty());
     // The product's hand-off does not depend on the switch.
+    EXPECT_TRUE(fs::exists(fs::path(sandbox->DefaultFolder()) / "set.ini"));
+}
+
+// An administrator's policy outranks the switch that asks for analytics; the
+// installation goes on as without analytics.
+TEST_F(InstallerTest, WithTheMachinePolicyTheCollectorHearsNothing) {
+    testing_support::StorePolicy(platform::PolicyScope::kMachine, L"DisableAnalytics", L"1");
+    MakePackage("file product.txt installed\nout State=Success\n");
+    Configure();
+    Launch(L"-isenableanalytics=true");
+    Click(0, "defaultInstallBtn");
+    WaitInstalled();
+    Click(3, "openProduceBtn");
+    EXPECT_EQ(ExitCode(), 0u);
+    EXPECT_TRUE(Events().empty());
     EXPECT_TRUE(fs::exists(fs::path(sandbox->DefaultFolder()) / "set.ini"));
 }
 

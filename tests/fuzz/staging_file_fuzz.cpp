@@ -34,12 +34,12 @@ std::vector<std::string> LastOf(const std::vector<std::string>& lines, size_t co
     return {lines.end() - static_cast<long>(std::min(count, lines.size())), lines.end()};
 }
 
-// What a new store queues from the file; its one batch is refused and so stays queued.
+// What a new store queues from the file; its one batch is to be tried later and so stays queued.
 std::vector<std::string> Queued(const std::string& path, std::string* batch = nullptr) {
     RecordStore store(path, "http://127.0.0.1:9/",
                       [&](const std::string&, const std::string& json) {
                           if (batch) *batch = json;
-                          return false;
+                          return telemetry::SendOutcome{};
                       });
     store.Flush();
     return store.QueuedTexts();
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     {
         RecordStore store(path, "http://127.0.0.1:9/",
-                          [](const auto&, const auto&) { return false; });
+                          [](const auto&, const auto&) { return telemetry::SendOutcome{}; });
         store.Close();
     }
     if (Queued(path) != queued) __builtin_trap();

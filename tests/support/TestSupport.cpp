@@ -54,6 +54,32 @@ ProgramResult RunProgram(const std::wstring& commandLine) {
     return result;
 }
 
+std::wstring StorePolicy(platform::PolicyScope scope, const std::wstring& name,
+                         const std::wstring& value, [[maybe_unused]] const wchar_t* type,
+                         [[maybe_unused]] const wchar_t* view) {
+    const bool machine = scope == platform::PolicyScope::kMachine;
+#ifdef _WIN32
+    const std::wstring key = (machine ? L"HKEY_LOCAL_MACHINE\\" : L"HKEY_CURRENT_USER\\") +
+                             platform::RegistryRoot() +
+                             L"\\SOFTWARE\\Policies\\VarenSoft\\Quillmark";
+    const ProgramResult result =
+        RunProgram(L"reg add " + platform::QuoteArgument(key) + L" /v " + name + L" /t " + type +
+                   L" /d " + value + L" /f " + view);
+    if (result.exitCode != 0) throw std::runtime_error("reg.exe could not store the policy");
+    return key;
+#else
+    if (!machine) throw std::runtime_error("no user policies here");
+    const std::filesystem::path folder =
+        std::filesystem::path(platform::RegistryRoot()) / "etc" / "quillmark";
+    std::filesystem::create_directories(folder);
+    // A section of another name first: only [Policies] counts.
+    WriteFile(folder / "policy.ini", "[Other]\n" + platform::ToUtf8(name) + "=1\n[Policies]\n" +
+                                         platform::ToUtf8(name) + "=" + platform::ToUtf8(value) +
+                                         "\n");
+    return (folder / "policy.ini").wstring() + L" [Policies]";
+#endif
+}
+
 ScratchDir::ScratchDir() {
     std::random_device random;
     std::string leaf =

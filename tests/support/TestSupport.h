@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Policy.h"
 #include "platform/Process.h"
 
 namespace testing_support {
@@ -83,6 +84,15 @@ public:
 private:
     std::wstring saved_;
 };
+
+// Stores an administrator's policy value under the current registry root, as
+// their tools would: on Win32 with reg.exe, as the given type, in the given
+// view; on POSIX in the policy file (machine policies only; the file gets
+// the one entry). Returns the place in the form platform::PolicyLocation
+// gives it; throws when the value cannot be stored.
+std::wstring StorePolicy(platform::PolicyScope scope, const std::wstring& name,
+                         const std::wstring& value, const wchar_t* type = L"REG_DWORD",
+                         const wchar_t* view = L"/reg:64");
 
 // Collects the lines of the debug-output channel while it lives.
 class LogCapture {

@@ -3,12 +3,15 @@
 // as one line to the output file. It can be told to fail.
 //
 //   collector --port N --out FILE [--fail-first K] [--status CODE] [--delay-ms MS]
-//             [--exit-on-eof]
+//             [--refuse TEXT CODE]... [--max-records K] [--exit-on-eof]
 //
 // --status CODE answers CODE instead of 200: to the first K requests with
-// --fail-first K, else to all. --fail-first alone fails with 500. --delay-ms
-// waits before every answer. --exit-on-eof ends the server when its standard
-// input closes, so a test that starts it cannot leave it behind.
+// --fail-first K, else to all. --fail-first alone fails with 500. --refuse
+// answers CODE to a batch with a record whose JSON text contains TEXT, and
+// --max-records answers 413 to a batch of more than K records; either stores
+// nothing of that batch. --delay-ms waits before every answer. --exit-on-eof
+// ends the server when its standard input closes, so a test that starts it
+// cannot leave it behind.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +21,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "BatchDecoder.h"
 #include "HttpRequest.h"
@@ -27,12 +31,19 @@
 
 namespace {
 
+struct Refusal {
+    std::string text;
+    int status = 0;
+};
+
 struct Options {
     long port = -1;
     std::string out;
     long failFirst = -1;
     int failStatus = 0;
     long delayMs = 0;
+    std::vector<Refusal> refusals;
+    long maxRecords = -1;
     bool exitOnEof = false;
 };
 
@@ -42,11 +53,26 @@ bool ParseNumber(const char* text, long& value) {
     return end != text && *end == '\0' && value >= 0;
 }
 
+bool ParseStatus(const char* text, int& status) {
+    long number = 0;
+    if (!ParseNumber(text, number) || number < 100 || number > 599) return false;
+    status = static_cast<int>(number);
+    return true;
+}
+
 bool ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
         if (name == "--exit-on-eof") {
             options.exitOnEof = true;
+            continue;
+        }
+        if (name == "--refuse") {
+            if (i + 2 >= argc) return false;
+            Refusal refusal{argv[i + 1], 0};
+            if (!ParseStatus(argv[i + 2], refusal.status)) return false;
+            options.refusals.push_back(std::move(refusal));
+            i += 2;
             continue;
         }
         if (i + 1 >= argc) return false;
@@ -60,10 +86,12 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.port = number;
         } else if (name == "--fail-first") {
             options.failFirst = number;
-        } else if (name == "--status" && number >= 100 && number <= 599) {
-            options.failStatus = static_cast<int>(number);
+        } else if (name == "--status") {
+            if (!ParseStatus(value, options.failStatus)) return false;
         } else if (name == "--delay-ms") {
             options.delayMs = number;
+        } else if (name == "--max-records") {
+            options.maxRecords = number;
         } else {
             return false;
         }
@@ -110,6 +138,10 @@ public:
             collector::SendResponse(connection, 400, error);
             return;
         }
+        if (const int status = RefusalStatus(*records, error)) {
+            collector::SendResponse(connection, status, error);
+            return;
+        }
         Append(*records);
         collector::SendResponse(connection, 200, "ok");
     }
@@ -120,6 +152,22 @@ private:
         return options_.failStatus != 0;
     }
     int FailStatus() const { return options_.failStatus != 0 ? options_.failStatus : 500; }
+
+    // The status that refuses the batch for its content, with the reason; 0 to take it.
+    int RefusalStatus(const std::vector<std::string>& records, std::string& reason) const {
+        if (options_.maxRecords >= 0 && records.size() > static_cast<size_t>(options_.maxRecords)) {
+            reason = std::to_string(records.size()) + " records are too many";
+            return 413;
+        }
+        for (const auto& refusal : options_.refusals) {
+            for (const auto& record : records) {
+                if (record.find(refusal.text) == std::string::npos) continue;
+                reason = "refused record " + record;
+                return refusal.status;
+            }
+        }
+        return 0;
+    }
 
     void Append(const std::vector<std::string>& records) {
         std::lock_guard<std::mutex> lock(outputLock_);
@@ -140,7 +188,7 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::cerr << "usage: collector --port N --out FILE [--fail-first K] [--status CODE] "
-                     "[--delay-ms MS] [--exit-on-eof]"
+                     "[--delay-ms MS] [--refuse TEXT CODE]... [--max-records K] [--exit-on-eof]"
                   << std::endl;
         return 2;
     }

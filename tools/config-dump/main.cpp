@@ -1,5 +1,6 @@
 // Prints the installer configuration exactly as the installer would hold it:
-// defaults, then VarenInstallerConfig.ini beside this program, then the switches.
+// defaults, then VarenInstallerConfig.ini beside this program, then the switches,
+// then the administrators' policies.
 #include <charconv>
 #include <string>
 
@@ -44,5 +45,6 @@ int main() {
     Print("DownloadScale", c.DownloadScale);
     Print("LibcurlReady", c.LibcurlReady);
     Print("AbGroup", c.AbGroup);
+    Print("AnalyticsSource", c.AnalyticsSource);
     return g_configurationLoaded ? 0 : 1;
 }

@@ -5,11 +5,14 @@
 //
 //   init DISTINCT_ID | track EVENT JSON | signup LOGIN_ID | profile_set JSON
 //   profile_set_once JSON | profile_increment JSON | profile_append KEY VALUE
-//   super JSON | flush | flushall | shutdown
+//   super JSON | flush | flushall | shutdown | crash
 //
+// "crash" ends the process at once, as a crash would: nothing is shut down.
 // Commands that record something answer "false" only for input they cannot
 // read; whether the SDK kept the record shows at the collector.
 #include <curl/curl.h>
+
+#include <cstdlib>
 
 #include <functional>
 #include <iostream>
@@ -86,6 +89,7 @@ bool Run(const Line& line, const std::string& server, const std::string& staging
         Sdk::Shutdown();
         return true;
     }
+    if (c == "crash") std::_Exit(3);
     return false;
 }
 

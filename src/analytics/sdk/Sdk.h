@@ -38,7 +38,7 @@ public:
     static void MergeSuperProperties(const PropertiesNode& properties);
     static void ResetSuperProperties();
 
-    // One batch; true when nothing was waiting or it was accepted.
+    // One batch; false when some of it is to be tried later (RecordStore).
     static bool Flush();
     static bool FlushAll();
     // Keeps what was not sent for the next run and ends the client.

@@ -57,6 +57,17 @@ bool RegistryReadString(const std::wstring& keyPath, const std::wstring& valueNa
 bool RemoveRegistryRoot(const std::wstring& root) {
     // An empty name would mean HKEY_CURRENT_USER itself.
     if (root.empty()) return false;
+    // The machine's copy exists only when a test stored a policy there.
+    for (const REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, root.c_str(), 0, KEY_ALL_ACCESS | view, &key) !=
+            ERROR_SUCCESS) {
+            continue;
+        }
+        RegDeleteTreeW(key, nullptr);
+        RegCloseKey(key);
+        RegDeleteKeyExW(HKEY_LOCAL_MACHINE, root.c_str(), view, 0);
+    }
     return RegDeleteTreeW(HKEY_CURRENT_USER, root.c_str()) == ERROR_SUCCESS;
 }
 
