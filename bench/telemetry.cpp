@@ -91,17 +91,17 @@ int main() {
     long long batchBytes = 0;
     std::ofstream batchFile(batches, std::ios::binary);
     // The encoding stages as the upload runs them, without the network.
-    auto encoder = [&](const std::string&, const std::string& json) {
+    auto encoder = [&](const std::string&, const std::string& json) -> telemetry::SendOutcome {
         batchFile << json;
         batchBytes += static_cast<long long>(json.size());
         const auto start = Clock::now();
         auto compressed = telemetry::encoding::Gzip(json);
         gzipTime += Clock::now() - start;
-        if (!compressed) return false;
+        if (!compressed) return telemetry::OutcomeOfStatus(-1);
         const std::string body =
             "data_list=" +
             telemetry::encoding::UrlEncode(telemetry::encoding::Base64(*compressed)) + "&gzip=1";
-        return !body.empty();
+        return telemetry::OutcomeOfStatus(body.empty() ? -1 : 200);
     };
     telemetry::RecordStore store((scratch / "staging.txt").string(), "", encoder);
 
