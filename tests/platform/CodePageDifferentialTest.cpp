@@ -10,11 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "Differential.h"
 #include "platform/CommandLine.h"
 #include "platform/Environment.h"
 #include "support/TestSupport.h"
@@ -23,7 +23,6 @@ namespace {
 
 constexpr unsigned kSeeds[] = {31, 32, 33};
 constexpr int kConversionsPerSeed = 2000;  // each way
-constexpr int kReportedFailures = 12;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -53,23 +52,16 @@ TEST(CodePageDifferential, Converts936AsWindowsDoes) {
     const std::wstring posix =
         platform::QuoteArgument(testing_support::ToolPath("codepage-dump").wstring());
 
-    int compared = 0;
-    int failures = 0;
+    differential::Comparison comparison("conversions");
     for (unsigned seed : kSeeds) {
         const std::vector<std::string> expected = Dump(windows, seed);
         const std::vector<std::string> actual = Dump(posix, seed);
         ASSERT_EQ(expected.size(), 2u * kConversionsPerSeed) << "seed " << seed;
         ASSERT_EQ(actual.size(), expected.size()) << "seed " << seed;
         for (size_t i = 0; i < expected.size(); ++i) {
-            ++compared;
-            if (actual[i] == expected[i]) continue;
-            if (++failures <= kReportedFailures) {
-                ADD_FAILURE() << "seed " << seed << "\n  windows: " << expected[i]
-                              << "\n  posix:   " << actual[i];
-            }
+            comparison.Check(expected[i], actual[i], "seed " + std::to_string(seed));
         }
     }
-    std::cout << "compared " << compared << " conversions, " << failures << " differed\n";
 }
 
 }  // namespace

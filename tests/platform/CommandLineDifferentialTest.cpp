@@ -5,21 +5,19 @@
 #ifdef _WIN32
 #include <gtest/gtest.h>
 
-#include <iostream>
-#include <random>
 #include <string>
 
+#include "Differential.h"
 #include "platform/CommandLine.h"
 
 namespace {
 
 constexpr unsigned kSeeds[] = {11, 12, 13};
 constexpr int kLinesPerSeed = 2000;
-constexpr int kReportedFailures = 12;
 
-class RandomCommandLine {
+class RandomCommandLine : differential::RandomPicks {
 public:
-    explicit RandomCommandLine(unsigned seed) : random_(seed) {}
+    using RandomPicks::RandomPicks;
 
     std::wstring Line() {
         std::wstring line = OneIn(4) ? Blanks() : L"";
@@ -30,12 +28,6 @@ public:
     }
 
 private:
-    size_t Below(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random_); }
-    bool OneIn(size_t n) { return Below(n) == 0; }
-    template <size_t N>
-    const wchar_t* Pick(const wchar_t* const (&items)[N]) {
-        return items[Below(N)];
-    }
 
     // Separators, and characters that only look like one to a reader.
     std::wstring Blanks() {
@@ -62,31 +54,21 @@ private:
         for (size_t n = Below(5); n > 0; --n) argument += Pick(pieces);
         return argument;
     }
-
-    std::mt19937 random_;
 };
 
 TEST(CommandLineDifferential, SplitsAsTheSystemDoes) {
-    int compared = 0;
-    int failures = 0;
+    differential::Comparison comparison("command lines");
     for (unsigned seed : kSeeds) {
         RandomCommandLine random(seed);
         for (int i = 0; i < kLinesPerSeed; ++i) {
             const std::wstring line = random.Line();
             if (line.empty()) continue;  // that gives the program's own path, tested apart
-            ++compared;
-            const auto system = platform::SplitCommandLine(line);
-            const auto portable = platform::SplitCommandLineLikeShell(line);
-            if (system == portable) continue;
-            if (++failures <= kReportedFailures) {
-                ADD_FAILURE() << "seed " << seed << ", line " << i << " "
-                              << testing::PrintToString(line)
-                              << "\n  system:   " << testing::PrintToString(system)
-                              << "\n  portable: " << testing::PrintToString(portable);
-            }
+            comparison.Check(platform::SplitCommandLine(line),
+                             platform::SplitCommandLineLikeShell(line),
+                             "seed " + std::to_string(seed) + ", line " + std::to_string(i) + " " +
+                                 testing::PrintToString(line));
         }
     }
-    std::cout << "compared " << compared << " command lines, " << failures << " differed\n";
 }
 
 }  // namespace

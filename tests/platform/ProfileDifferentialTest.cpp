@@ -6,10 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <vector>
 
+#include "Differential.h"
 #include "RandomIni.h"
 #include "platform/Profile.h"
 #include "platform/ini/IniFile.h"
@@ -17,6 +17,7 @@
 
 namespace {
 
+using differential::Comparison;
 using testing_support::IniRequest;
 using testing_support::RandomIni;
 using testing_support::RandomIniFile;
@@ -26,8 +27,6 @@ using testing_support::WriteFile;
 constexpr unsigned kSeeds[] = {1, 2, 3};
 constexpr int kFilesPerSeed = 1000;
 constexpr int kRequestsPerFile = 4;
-// Enough failures to see the pattern; the rest would only repeat it.
-constexpr int kReportedFailures = 12;
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -43,30 +42,9 @@ std::string Show(const IniRequest& request) {
            Show(request.defaultValue) + ", buffer " + std::to_string(request.bufferSize);
 }
 
-// Counts what was compared and reports the first few disagreements in full.
-class Comparison {
-public:
-    template <typename T>
-    void Check(const T& system, const T& portable, const std::string& what) {
-        ++compared_;
-        if (system == portable) return;
-        if (++failures_ <= kReportedFailures) {
-            ADD_FAILURE() << what << "\n  system:   " << testing::PrintToString(system)
-                          << "\n  portable: " << testing::PrintToString(portable);
-        }
-    }
-    ~Comparison() {
-        std::cout << "compared " << compared_ << " answers, " << failures_ << " differed\n";
-    }
-
-private:
-    int compared_ = 0;
-    int failures_ = 0;
-};
-
 TEST(ProfileDifferential, ReadsAnswerAsTheSystemDoes) {
     ScratchDir dir;
-    Comparison comparison;
+    Comparison comparison("answers");
     int fileNumber = 0;
     for (unsigned seed : kSeeds) {
         RandomIni random(seed);
@@ -98,7 +76,7 @@ TEST(ProfileDifferential, ReadsAnswerAsTheSystemDoes) {
 TEST(ProfileDifferential, MissingFileGivesTheSameDefaults) {
     ScratchDir dir;
     const std::wstring missing = (dir / "none.ini").wstring();
-    Comparison comparison;
+    Comparison comparison("answers");
     RandomIni random(4);
     for (int r = 0; r < 200; ++r) {
         const IniRequest request = random.Request(testing_support::IniEncoding::Utf16Le);
@@ -116,7 +94,7 @@ TEST(ProfileDifferential, MissingFileGivesTheSameDefaults) {
 // portable reader what the system's reader sees.
 TEST(ProfileDifferential, WritesLeaveWhatTheSystemLeaves) {
     ScratchDir dir;
-    Comparison comparison;
+    Comparison comparison("answers");
     int fileNumber = 0;
     for (unsigned seed : kSeeds) {
         RandomIni random(seed + 100, testing_support::IniContent::KeptByWineRewrite);

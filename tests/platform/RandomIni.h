@@ -2,9 +2,10 @@
 // Random INI files and requests for comparing INI readers and writers: a few
 // names used over and over (in other cases and with blanks), so that sections
 // and keys repeat, and every construct the profile functions have a rule for.
-#include <random>
 #include <string>
 #include <vector>
+
+#include "Differential.h"
 
 namespace testing_support {
 
@@ -39,29 +40,21 @@ struct IniWrite {
 // these two out.
 enum class IniContent { Any, KeptByWineRewrite };
 
-class RandomIni {
+class RandomIni : differential::RandomPicks {
 public:
     explicit RandomIni(unsigned seed, IniContent content = IniContent::Any)
-        : random_(seed), content_(content) {}
+        : RandomPicks(seed), content_(content) {}
 
     RandomIniFile File();
     IniRequest Request(IniEncoding encoding);
     IniWrite Write(IniEncoding encoding);
 
 private:
-    size_t Below(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random_); }
-    bool OneIn(size_t n) { return Below(n) == 0; }
-    template <typename T, size_t N>
-    const T& Pick(const T (&items)[N]) {
-        return items[Below(N)];
-    }
-
     std::wstring Name(bool unicode);
     std::wstring Blanks(bool unicode);
     std::wstring Value(bool unicode, bool withNul);
     std::wstring Line(bool unicode);
 
-    std::mt19937 random_;
     IniContent content_;
 };
 

@@ -7,10 +7,9 @@
 #ifdef _WIN32
 #include <gtest/gtest.h>
 
-#include <iostream>
-#include <random>
 #include <string>
 
+#include "Differential.h"
 #include "platform/CodePage.h"
 #include "platform/Text.h"
 
@@ -18,11 +17,10 @@ namespace {
 
 constexpr unsigned kSeeds[] = {21, 22, 23};
 constexpr int kCasesPerSeed = 2000;
-constexpr int kReportedFailures = 12;
 
-class RandomUtf8 {
+class RandomUtf8 : differential::RandomPicks {
 public:
-    explicit RandomUtf8(unsigned seed) : random_(seed) {}
+    using RandomPicks::RandomPicks;
 
     // Pieces, then three ASCII characters, and now and then a character that
     // the end of the input cuts short. When a lead byte's sequence would run
@@ -66,7 +64,6 @@ public:
     }
 
 private:
-    size_t Below(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random_); }
     char Byte(unsigned low, unsigned high) {
         return static_cast<char>(low + Below(high - low + 1));
     }
@@ -120,52 +117,30 @@ private:
         const std::string character = Character();
         return character.substr(0, 1 + Below(character.size() - 1));
     }
-
-    std::mt19937 random_;
-};
-
-// Counts what was compared and reports the first few disagreements in full.
-class Comparison {
-public:
-    template <typename In, typename Out>
-    void Check(const In& input, const Out& system, const Out& portable) {
-        ++compared_;
-        if (system == portable) return;
-        if (++failures_ <= kReportedFailures) {
-            ADD_FAILURE() << testing::PrintToString(input)
-                          << "\n  system:   " << testing::PrintToString(system)
-                          << "\n  portable: " << testing::PrintToString(portable);
-        }
-    }
-    ~Comparison() {
-        std::cout << "compared " << compared_ << " conversions, " << failures_ << " differed\n";
-    }
-
-private:
-    int compared_ = 0;
-    int failures_ = 0;
 };
 
 TEST(Utf8Differential, DecodesAsTheSystemDoes) {
-    Comparison comparison;
+    differential::Comparison comparison("conversions");
     for (unsigned seed : kSeeds) {
         RandomUtf8 random(seed);
         for (int i = 0; i < kCasesPerSeed; ++i) {
             const std::string bytes = random.Bytes();
-            comparison.Check(bytes, platform::DecodeCodePage(bytes, platform::kUtf8CodePage),
-                             std::optional<std::wstring>(platform::FromUtf8(bytes)));
+            comparison.Check(platform::DecodeCodePage(bytes, platform::kUtf8CodePage),
+                             std::optional<std::wstring>(platform::FromUtf8(bytes)),
+                             testing::PrintToString(bytes));
         }
     }
 }
 
 TEST(Utf8Differential, EncodesAsTheSystemDoes) {
-    Comparison comparison;
+    differential::Comparison comparison("conversions");
     for (unsigned seed : kSeeds) {
         RandomUtf8 random(seed + 100);
         for (int i = 0; i < kCasesPerSeed; ++i) {
             const std::wstring text = random.Wide();
-            comparison.Check(text, platform::EncodeCodePage(text, platform::kUtf8CodePage),
-                             std::optional<std::string>(platform::ToUtf8(text)));
+            comparison.Check(platform::EncodeCodePage(text, platform::kUtf8CodePage),
+                             std::optional<std::string>(platform::ToUtf8(text)),
+                             testing::PrintToString(text));
         }
     }
 }
