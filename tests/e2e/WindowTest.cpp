@@ -92,32 +92,32 @@ TEST_F(InstallerTest, ASecondInstallerLeavesAtOnceAndShowsNothing) {
     EXPECT_EQ(ExitCode(), 0u);
 }
 
-TEST_F(InstallerTest, WithAnalyticsSwitchedOffTheCollectorHearsNothing) {
-    MakePackage("file product.txt installed\nout State=Success\n");
-    Configure();
-    Launch(L"-isenableanalytics=false");
-    Click(0, "defaultInstallBtn");
-    WaitInstalled();
-    Click(3, "openProduceBtn");
-    EXPECT_EQ(ExitCode(), 0u);
-    EXPECT_TRUE(Events().empty());
-    // The product's hand-off does not depend on the switch.
-    EXPECT_TRUE(fs::exists(fs::path(sandbox->DefaultFolder()) / "set.ini"));
+// Installs with analytics kept off by the switches given or by more: the
+// collector hears nothing, and the product's hand-off (set.ini), which does
+// not depend on analytics, is written all the same.
+class AnalyticsOff : public InstallerTest {
+protected:
+    void InstallHearingNothing(const std::wstring& switches) {
+        MakePackage("file product.txt installed\nout State=Success\n");
+        Configure();
+        Launch(switches);
+        Click(0, "defaultInstallBtn");
+        WaitInstalled();
+        Click(3, "openProduceBtn");
+        EXPECT_EQ(ExitCode(), 0u);
+        EXPECT_TRUE(Events().empty());
+        EXPECT_TRUE(fs::exists(fs::path(sandbox->DefaultFolder()) / "set.ini"));
+    }
+};
+
+TEST_F(AnalyticsOff, WithTheSwitchTheCollectorHearsNothing) {
+    InstallHearingNothing(L"-isenableanalytics=false");
 }
 
-// An administrator's policy outranks the switch that asks for analytics; the
-// installation goes on as without analytics.
-TEST_F(InstallerTest, WithTheMachinePolicyTheCollectorHearsNothing) {
+// An administrator's policy outranks the switch that asks for analytics.
+TEST_F(AnalyticsOff, WithTheMachinePolicyTheCollectorHearsNothing) {
     testing_support::StorePolicy(platform::PolicyScope::kMachine, L"DisableAnalytics", L"1");
-    MakePackage("file product.txt installed\nout State=Success\n");
-    Configure();
-    Launch(L"-isenableanalytics=true");
-    Click(0, "defaultInstallBtn");
-    WaitInstalled();
-    Click(3, "openProduceBtn");
-    EXPECT_EQ(ExitCode(), 0u);
-    EXPECT_TRUE(Events().empty());
-    EXPECT_TRUE(fs::exists(fs::path(sandbox->DefaultFolder()) / "set.ini"));
+    InstallHearingNothing(L"-isenableanalytics=true");
 }
 
 }  // namespace
