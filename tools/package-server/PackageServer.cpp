@@ -30,11 +30,15 @@ bool SendText(platform::Socket& connection, const std::string& text) {
     return connection.SendAll(text.data(), text.size());
 }
 
-bool SendStatus(platform::Socket& connection, int status, const std::string& extra = {}) {
+// A short text answer; an answer to HEAD has the same headers and no body, or
+// its body would be read as the start of the next answer on the connection.
+bool SendStatus(platform::Socket& connection, const Request& request, int status,
+                const std::string& extra = {}) {
     const std::string body = std::string(tools::ReasonPhrase(status)) + "\n";
     return SendText(connection, tools::StatusLine(status) +
                                     "Content-Type: text/plain\r\nContent-Length: " +
-                                    std::to_string(body.size()) + "\r\n" + extra + "\r\n" + body);
+                                    std::to_string(body.size()) + "\r\n" + extra + "\r\n" +
+                                    (request.method == "HEAD" ? std::string() : body));
 }
 
 // A safe file name: no folders, nothing that climbs out of the root.
@@ -85,7 +89,7 @@ void PackageServer::Serve(platform::Socket& connection) {
 bool PackageServer::Answer(platform::Socket& connection, const Request& request) {
     if (request.method != "GET" && request.method != "HEAD") {
         Log(request, 405);
-        return SendStatus(connection, 405);
+        return SendStatus(connection, request, 405);
     }
     const std::string& path = request.path;
     if (path.rfind("/download/", 0) == 0) return Redirect(connection, request, path.substr(10));
@@ -96,7 +100,7 @@ bool PackageServer::Answer(platform::Socket& connection, const Request& request)
                         slash == std::string::npos ? rest : rest.substr(slash + 1));
     }
     Log(request, 404);
-    return SendStatus(connection, 404);
+    return SendStatus(connection, request, 404);
 }
 
 bool PackageServer::Redirect(platform::Socket& connection, const Request& request,
@@ -106,7 +110,7 @@ bool PackageServer::Redirect(platform::Socket& connection, const Request& reques
     const auto size = std::filesystem::file_size(file, error);
     if (!ValidName(name) || error) {
         Log(request, 404);
-        return SendStatus(connection, 404);
+        return SendStatus(connection, request, 404);
     }
     std::string md5 = Md5Of(file, static_cast<long long>(size));
     const std::string variant = request.Parameter("md5");
@@ -116,7 +120,7 @@ bool PackageServer::Redirect(platform::Socket& connection, const Request& reques
     std::string location = "/files/" + md5 + "/" + name;
     if (!request.query.empty()) location += "?" + request.query;
     Log(request, 302);
-    return SendStatus(connection, 302, "Location: " + location + "\r\n");
+    return SendStatus(connection, request, 302, "Location: " + location + "\r\n");
 }
 
 bool PackageServer::SendFile(platform::Socket& connection, const Request& request,
@@ -129,7 +133,7 @@ bool PackageServer::SendFile(platform::Socket& connection, const Request& reques
     const int status = static_cast<int>(Number(request.Parameter("status"), 0));
     if (status >= 100 && status <= 599 && (faulty && (first < 0 || !head))) {
         Log(request, status);
-        return SendStatus(connection, status);
+        return SendStatus(connection, request, status);
     }
 
     std::unique_ptr<FILE, int (*)(FILE*)> file(
@@ -139,7 +143,7 @@ bool PackageServer::SendFile(platform::Socket& connection, const Request& reques
         file ? static_cast<long long>(std::filesystem::file_size(root_ + "/" + name, error)) : 0;
     if (!file || error) {
         Log(request, 404);
-        return SendStatus(connection, 404);
+        return SendStatus(connection, request, 404);
     }
 
     Range range{0, size - 1};
@@ -148,7 +152,7 @@ bool PackageServer::SendFile(platform::Socket& connection, const Request& reques
     if (!rangeHeader.empty() && request.Parameter("norange").empty()) {
         if (!ParseRange(rangeHeader, size, range)) {
             Log(request, 416);
-            return SendStatus(connection, 416,
+            return SendStatus(connection, request, 416,
                               "Content-Range: bytes */" + std::to_string(size) + "\r\n");
         }
         answer = 206;
