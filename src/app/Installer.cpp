@@ -11,6 +11,7 @@
 #include "platform/ProgramEntry.h"
 #include "skinui/Resources.h"
 #include "ui/MainWnd.h"
+#include "utils/DebugLog.h"
 #include "utils/NamedMutex.h"
 
 namespace {
@@ -39,6 +40,7 @@ int ProgramMain(void* instance) {
     if (!guard.Held()) return kGuardTaken;
 
     ApplyCommandLine();
+    if (!GetInstallerConfig().LogFile.empty()) Utils::SetDebugLogFile(GetInstallerConfig().LogFile);
     const bool analytics = GetInstallerConfig().IsEnableAnalytics;
     if (analytics) varen::tracking::StartAnalytics();
 

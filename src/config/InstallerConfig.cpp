@@ -70,6 +70,7 @@ void LoadConfiguration(InstallerConfig& config, const std::wstring& modulePath) 
             UsableScale(Utils::ParseLeadingDouble(read(L"DownloadScale", L"0.7")).value_or(0.0));
         config.InstCmd = read(L"InstCmd", L"");
         config.AnalyticsServerUrl = read(L"AnalyticsServerUrl", L"");
+        config.Proxy = read(L"Proxy", L"");
     }
     config.ProductName = L"Quillmark";
     config.ProductVersion = L"1.7.9";
@@ -92,6 +93,8 @@ void ApplyCommandLine(InstallerConfig& config, const Utils::CommandLineArgs& arg
     if (args.Has(L"-dlappnamesuffix")) config.DlAppNameSuffix = args.GetString(L"-dlappnamesuffix");
     if (args.Has(L"-dlappversion")) config.DlAppVersion = args.GetString(L"-dlappversion");
     if (args.Has(L"-instcmd")) config.InstCmd = args.GetString(L"-instcmd");
+    if (args.Has(L"-proxy")) config.Proxy = args.GetString(L"-proxy");
+    if (args.Has(L"-log")) config.LogFile = args.GetString(L"-log");
 }
 
 void ApplyCommandLine() {

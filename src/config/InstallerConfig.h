@@ -24,6 +24,11 @@ struct InstallerConfig {
     std::wstring AbGroup = L"IN";
     // The analytics collector; empty means the built-in one.
     std::wstring AnalyticsServerUrl;
+    // The proxy of the libcurl requests: a URL, "direct", or empty for the
+    // system's settings.
+    std::wstring Proxy;
+    // A file that every diagnostic line is also appended to; empty for none.
+    std::wstring LogFile;
 };
 
 inline constexpr const wchar_t* kDefaultDownloadUrl =

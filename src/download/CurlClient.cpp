@@ -4,6 +4,7 @@
 #include <ctime>
 #include <memory>
 
+#include "config/ProxyRoute.h"
 #include "download/CurlHelpers.h"
 #include "download/CurlSetup.h"
 #include "download/DownloadReporter.h"
@@ -45,6 +46,7 @@ int CurlClient::Start() {
     const std::string partPath = Utils::ToNarrow(GetFilePath(true), Utils::kAnsiCodePage);
     const std::string targetPath = Utils::ToNarrow(filePath, Utils::kAnsiCodePage);
     const std::string narrowUrl = NarrowDownloadUrl(url);
+    proxyFailure.clear();
 
     if (realUrl.empty() || fileLength < kMinimumLength) {
         const CurlHandle head = Head(narrowUrl);
@@ -72,7 +74,10 @@ int CurlClient::Start() {
         writer = std::make_unique<HashingFileWriter>(file.get(), partPath, resumeOffset);
         headers = MakeHeaderList({"Connection: keep-alive", "Accept-Encoding: gzip, deflate"});
         result = SetTransferOptions(headers.get(), writer.get());
-        if (result == 0) result = curl_easy_perform(curl.get());
+        if (result == 0) {
+            result = curl_easy_perform(curl.get());
+            NoteProxyFailure(curl.get(), result);
+        }
     }
 
     DEBUG_LOG(L"error:%d:%s", result, CurlErrorText(result));
@@ -111,6 +116,7 @@ int CurlClient::SetTransferOptions(curl_slist* headers, HashingFileWriter* write
     result |= curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     result |= curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, kCurlBufferBytes);
     result |= ApplyTlsPolicy(handle);
+    result |= ApplyProxy(handle, realUrl);
     if (resumeOffset > 0) {
         result |= curl_easy_setopt(handle, CURLOPT_RESUME_FROM_LARGE,
                                    static_cast<curl_off_t>(resumeOffset));
@@ -157,6 +163,7 @@ CurlHandle CurlClient::Head(const std::string& target) {
         if (code == 0) {
             code = curl_easy_perform(handle.get());
             if (code != 0) DEBUG_LOG(L"error:%d:%s", code, CurlErrorText(code));
+            NoteProxyFailure(handle.get(), code);
         }
     }
     DEBUG_LOG(L"error:%d:%s", code, CurlErrorText(code));
@@ -182,6 +189,7 @@ std::string CurlClient::GetRealUrl_Str(const std::string& target) {
     if (SetHeaderRequestOptions(handle.get(), target, HeaderMode::FollowRedirects, cancelled) ==
         CURLE_OK) {
         const int code = curl_easy_perform(handle.get());
+        NoteProxyFailure(handle.get(), code);
         if (code != 0) {
             DEBUG_LOG(L"error:%d:%s", code, CurlErrorText(code));
         } else {
@@ -198,7 +206,7 @@ double CurlClient::GetDownloadFileLength_Str(const std::string& target) {
     if (handle) {
         code = SetHeaderRequestOptions(handle.get(), target, HeaderMode::WithHeaders, cancelled);
         if (code == 0) {
-            curl_easy_perform(handle.get());
+            NoteProxyFailure(handle.get(), curl_easy_perform(handle.get()));
             const HeaderAnswer answer = ReadHeaderAnswer(handle.get());
             length = answer.length;
             code = answer.statusQuery;
@@ -213,4 +221,11 @@ void CurlClient::ReportLengthFailure(long status) {
     const std::wstring reason = Utils::FormatWide(L"1.获取文件大小的状态码为=%ld；", {status});
     if (DownloadReporter* reporter = GetDownloadReporter())
         reporter->ReportLengthQueryFailed(reason);
+}
+
+void CurlClient::NoteProxyFailure(CURL* handle, int result) {
+    std::wstring failure = ProxyFailure(handle, result);
+    if (failure.empty()) return;
+    DEBUG_LOG(L"%s", failure);
+    proxyFailure = std::move(failure);
 }

@@ -43,6 +43,9 @@ public:
     // The MD5 of the file the last successful Start put in place, computed
     // while it was written; empty after a failed one.
     const std::string& FileMd5() const { return fileMd5; }
+    // What the proxy did when it failed a request of the last Start; empty
+    // when none failed there.
+    const std::wstring& ProxyFailureText() const { return proxyFailure; }
 
     static int ProgressCallback(void* client, curl_off_t dltotal, curl_off_t dlnow,
                                 curl_off_t ultotal, curl_off_t ulnow);
@@ -59,6 +62,8 @@ private:
     // The transfer's options on curl; the combined result of those that are checked.
     int SetTransferOptions(curl_slist* headers, HashingFileWriter* writer);
     void ReportLengthFailure(long status);
+    // Remembers a failure of the proxy in a request that just ended on handle.
+    void NoteProxyFailure(CURL* handle, int result);
 
     std::wstring url;
     std::wstring filePath;
@@ -71,4 +76,5 @@ private:
     std::atomic<bool> cancelled{false};
     std::string realUrl;
     std::string fileMd5;
+    std::wstring proxyFailure;
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "download/CurlHelpers.h"
 #include "download/Verification.h"
 #include "utils/DebugLog.h"
 #include "utils/Encoding.h"
@@ -58,7 +59,7 @@ void CCurlDownloader::Run() {
     while (result != 0) {
         budget -= result == kPartialFile ? 1 : 2;
         if (budget <= 0) {
-            Report(DL_CODE_FAIL, result, kLibCurlText);
+            Report(DL_CODE_FAIL, result, FailureText(client.ProxyFailureText()).c_str());
             return;
         }
         DEBUG_LOG(L"CurlDownLoader Code=%d", result);

@@ -1,5 +1,6 @@
 #include "download/HeaderRequest.h"
 
+#include "config/ProxyRoute.h"
 #include "download/CurlSetup.h"
 #include "download/Downloader.h"
 #include "utils/Encoding.h"
@@ -41,6 +42,7 @@ CURLcode SetHeaderRequestOptions(CURL* handle, const std::string& url, HeaderMod
     result |= curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &CancelCheck);
     result |= curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &cancelled);
     result |= ApplyTlsPolicy(handle);
+    result |= ApplyProxy(handle, url);
     return static_cast<CURLcode>(result);
 }
 

@@ -17,9 +17,9 @@ enum class HeaderMode {
 };
 
 // Sets what every header-only request sets: the URL, no body, a writer that
-// discards what arrives, the connect timeout, the certificate checks, and an
-// abort once cancelled is set. Returns the combined option result; a request
-// whose options failed must not be performed.
+// discards what arrives, the connect timeout, the certificate checks, the
+// proxy, and an abort once cancelled is set. Returns the combined option
+// result; a request whose options failed must not be performed.
 CURLcode SetHeaderRequestOptions(CURL* handle, const std::string& url, HeaderMode mode,
                                  const std::atomic<bool>& cancelled);
 

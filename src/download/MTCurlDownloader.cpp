@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "config/InstallerConfig.h"
+#include "config/ProxyRoute.h"
 #include "download/CurlHelpers.h"
 #include "download/CurlSetup.h"
 #include "download/HeaderRequest.h"
@@ -111,7 +112,7 @@ void CMTCurlDownloader::RunDown() {
     if (!progressReported) DeletePartFiles(target);
 
     if (!(!realUrl.empty() && fileLength >= kMinimumLength) && !getRealDownloadUrl(narrowUrl)) {
-        Report(DL_CODE_FAIL, 0.0, kLibCurlText);
+        Report(DL_CODE_FAIL, 0.0, FailureText(proxyFailure).c_str());
         return;
     }
 
@@ -203,6 +204,7 @@ void CMTCurlDownloader::StartParts() {
 bool CMTCurlDownloader::getRealDownloadUrl(const std::string& narrowUrl) {
     realUrl.clear();
     expectedMd5.clear();
+    proxyFailure.clear();
     fileLength = 0;
     if (!GetInstallerConfig().LibcurlReady) return false;
     const CurlHandle curl = NewCurlHandle();
@@ -211,7 +213,13 @@ bool CMTCurlDownloader::getRealDownloadUrl(const std::string& narrowUrl) {
     curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
     const CURLcode options =
         SetHeaderRequestOptions(curl.get(), narrowUrl, HeaderMode::FollowRedirects, cancelled);
-    if (options != CURLE_OK || curl_easy_perform(curl.get()) != CURLE_OK) return false;
+    if (options != CURLE_OK) return false;
+    const CURLcode performed = curl_easy_perform(curl.get());
+    proxyFailure = ProxyFailure(curl.get(), performed);
+    if (performed != CURLE_OK) {
+        DEBUG_LOG(L"error:%d:%s %s", performed, CurlErrorText(performed), proxyFailure);
+        return false;
+    }
 
     const HeaderAnswer answer = ReadHeaderAnswer(curl.get());
     if (!answer.finalUrl.empty()) {
@@ -269,6 +277,7 @@ int CMTCurlDownloader::downloadExe(CMTCurlDownloader* downloader, DownloadPartNo
     options |= curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     options |= curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     options |= ApplyTlsPolicy(curl);
+    options |= ApplyProxy(curl, node->url);
     options |= curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     options |= curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 5L);
     options |= curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kCurlBufferBytes);
@@ -276,6 +285,7 @@ int CMTCurlDownloader::downloadExe(CMTCurlDownloader* downloader, DownloadPartNo
     if (options != 0) return options;
 
     int result = curl_easy_perform(curl);
+    node->proxyFailure = ProxyFailure(curl, result);
     if (!FlushPart(*node) && result == 0) result = CURLE_WRITE_ERROR;
     if (result != 0) {
         DEBUG_LOG(L"error:%d:%s", result, CurlErrorText(result));
@@ -327,9 +337,11 @@ void CMTCurlDownloader::waitForFinishThreadFun(CMTCurlDownloader* downloader) {
     }
 
     int32_t firstError = 0;
+    std::wstring failureText;
     for (const auto& node : self.parts) {
         if (node->state != 0) {
             firstError = node->state;
+            failureText = FailureText(node->proxyFailure);
             break;
         }
     }
@@ -357,10 +369,10 @@ void CMTCurlDownloader::waitForFinishThreadFun(CMTCurlDownloader* downloader) {
     if (!self.progressReported) self.DeletePartFiles(target);
     if (!self.retried) {
         self.retried = true;
-        self.Report(DL_CODE_RETRY, firstError, kLibCurlText);
+        self.Report(DL_CODE_RETRY, firstError, failureText.c_str());
     } else {
         self.ResetProgress();
-        self.Report(DL_CODE_FAIL, firstError, kLibCurlText);
+        self.Report(DL_CODE_FAIL, firstError, failureText.c_str());
     }
 }
 

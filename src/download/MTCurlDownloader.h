@@ -40,6 +40,7 @@ public:
         size_t index = 0;                    // in the package, and in the hash
         PartHasher* hasher = nullptr;        // told of every byte written and of the end
         std::unique_ptr<Utils::Thread> thread;
+        std::wstring proxyFailure;  // what the proxy did when it failed the last attempt
     };
     static constexpr int32_t kPending = -1;
     static constexpr int32_t kOpenFailed = -2;
@@ -97,6 +98,8 @@ private:
     std::mutex progressLock;
     int64_t lastProgressTime = 0;
     bool retried = false;
+    // What the proxy did when it failed the header request; empty otherwise.
+    std::wstring proxyFailure;
     RunThreads thread;
     std::unique_ptr<Utils::Thread> finisher;
     std::atomic<bool> cancelled{false};

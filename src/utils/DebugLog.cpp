@@ -7,14 +7,24 @@
 #include "platform/DebugOutput.h"
 #include "platform/Process.h"
 #include "platform/Text.h"
+#include "utils/DebugLogFile.h"
 
 namespace Utils {
 
 const wchar_t kDebugLogPrefix[] = L"<P%05d><T%05d><%04d-%02d-%02d %02d:%02d:%02d.%03d>(%s)<%04d>: ";
 
+namespace {
+
+void Emit(const std::wstring& line) {
+    platform::OutputDebugLine(line);
+    AppendToDebugLogFile(line);
+}
+
+}  // namespace
+
 void DebugLog(const wchar_t* joinedFormat, std::initializer_list<FormatArg> args) noexcept {
     try {
-        platform::OutputDebugLine(FormatWide(joinedFormat, args));
+        Emit(FormatWide(joinedFormat, args));
     } catch (const std::bad_alloc&) {
         // No memory for the line: it is dropped and the caller goes on.
     }
@@ -40,7 +50,7 @@ void DebugLogAt(const wchar_t* function, int line, const wchar_t* message,
                                        function,
                                        line};
         args.insert(args.end(), messageArgs.begin(), messageArgs.end());
-        platform::OutputDebugLine(FormatWide(joined, args));
+        Emit(FormatWide(joined, args));
     } catch (const std::bad_alloc&) {
     }
 }

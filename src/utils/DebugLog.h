@@ -23,6 +23,11 @@ void DebugLog(const wchar_t* joinedFormat, std::initializer_list<FormatArg> args
 void DebugLogAt(const wchar_t* function, int line, const wchar_t* message,
                 std::initializer_list<FormatArg> messageArgs) noexcept;
 
+// Appends every later line to this file as well, in UTF-8, flushed line by
+// line ("-log=FILE"); an empty path stops that. A file that cannot be opened
+// is left out, with one line on the channel that says so.
+void SetDebugLogFile(const std::wstring& path) noexcept;
+
 // "Class::Method" out of the compiler's full signature text: return type,
 // parameters and qualifiers removed; a lambda gives the enclosing function, its
 // own name and "::operator ()".

@@ -125,6 +125,13 @@ bool DownloadRecorder::WaitFinal(int timeoutMs) {
     });
 }
 
+Event DownloadToEnd(int type, const std::wstring& url, const std::filesystem::path& target) {
+    DownloadRecorder recorder(type, url, target);
+    recorder.Start();
+    if (!recorder.WaitFinal()) return {-1, 0.0, L"no final event in 60 s"};
+    return recorder.Milestones().back();
+}
+
 bool DownloadRecorder::WaitFor(int code, int timeoutMs) {
     std::unique_lock<std::mutex> guard(lock_);
     return changed_.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] {

@@ -82,6 +82,10 @@ private:
     std::unique_ptr<CDownloader> downloader_;
 };
 
+// Runs one download of this type to its end and gives its final event; a run
+// that does not end within a minute gives code -1 and says so in the text.
+Event DownloadToEnd(int type, const std::wstring& url, const std::filesystem::path& target);
+
 // A reporter that records what the tracker would send; installed while it lives.
 class RecordingReporter : public DownloadReporter {
 public:

@@ -8,7 +8,9 @@
 #include "platform/CommandLine.h"
 #include "platform/Pipe.h"
 #include "platform/Socket.h"
+#include "support/ScopedProxySetting.h"
 #include "support/TestSupport.h"
+#include "support/TinyProxy.h"
 
 namespace download_tests {
 namespace {
@@ -99,10 +101,9 @@ TEST_F(Tls, ASelfSignedServerIsRefusedByEveryDownloader) {
     TlsFront front(dir / "self.pem", dir / "self.key", server.port());
     SetTrustedAuthorityFile(NarrowPath(dir / "ca.pem"));
     for (int type : {1, 2, 3}) {
-        DownloadRecorder recorder(type, front.Url("/download/p.bin"), dir / "out.bin");
-        recorder.Start();
-        ASSERT_TRUE(recorder.WaitFinal()) << type;
-        EXPECT_EQ(recorder.Milestones().back().code, DL_CODE_FAIL) << type;
+        EXPECT_EQ(DownloadToEnd(type, front.Url("/download/p.bin"), dir / "out.bin").code,
+                  DL_CODE_FAIL)
+            << type;
         EXPECT_FALSE(std::filesystem::exists(dir / "out.bin")) << type;
     }
     EXPECT_TRUE(server.LogLines().empty());
@@ -112,19 +113,40 @@ TEST_F(Tls, AServerOfATrustedAuthorityIsAccepted) {
     PackageServer server(dir / "root");
     TlsFront front(dir / "signed.pem", dir / "signed.key", server.port());
     // The system's authorities do not know the test's own.
-    {
-        DownloadRecorder recorder(3, front.Url("/download/p.bin"), dir / "out.bin");
-        recorder.Start();
-        ASSERT_TRUE(recorder.WaitFinal());
-        EXPECT_EQ(recorder.Milestones().back().code, DL_CODE_FAIL);
-    }
+    EXPECT_EQ(DownloadToEnd(3, front.Url("/download/p.bin"), dir / "out.bin").code, DL_CODE_FAIL);
     SetTrustedAuthorityFile(NarrowPath(dir / "ca.pem"));
     for (int type : {1, 2, 3}) {
-        DownloadRecorder recorder(type, front.Url("/download/p.bin"), dir / "out.bin");
-        recorder.Start();
-        ASSERT_TRUE(recorder.WaitFinal()) << type;
-        EXPECT_EQ(recorder.Milestones().back().code, DL_CODE_SUCCESS) << type;
+        EXPECT_EQ(DownloadToEnd(type, front.Url("/download/p.bin"), dir / "out.bin").code,
+                  DL_CODE_SUCCESS)
+            << type;
         EXPECT_TRUE(ReadFileBytes(dir / "out.bin") == content) << type;
+    }
+}
+
+// Through a proxy, HTTPS goes in a CONNECT tunnel and the certificate is
+// still the server's to prove: the proxy changes nothing about trust.
+TEST_F(Tls, ThroughAProxyTheTunnelKeepsTheCertificateChecks) {
+    if (!testing_support::TinyProxy::Available()) GTEST_SKIP() << "tinyproxy is not installed";
+    PackageServer server(dir / "root");
+    TlsFront self(dir / "self.pem", dir / "self.key", server.port());
+    TlsFront signed_(dir / "signed.pem", dir / "signed.key", server.port());
+    testing_support::TinyProxy proxy;
+    const testing_support::ScopedProxySetting setting(proxy.Url());
+    SetTrustedAuthorityFile(NarrowPath(dir / "ca.pem"));
+    for (int type : {1, 3}) {
+        EXPECT_EQ(DownloadToEnd(type, self.Url("/download/p.bin"), dir / "out.bin").code,
+                  DL_CODE_FAIL)
+            << type;
+        EXPECT_EQ(DownloadToEnd(type, signed_.Url("/download/p.bin"), dir / "out.bin").code,
+                  DL_CODE_SUCCESS)
+            << type;
+        EXPECT_TRUE(ReadFileBytes(dir / "out.bin") == content) << type;
+    }
+    const std::string log = proxy.Log();
+    for (const TlsFront* front : {&self, &signed_}) {
+        const std::wstring url = front->Url("");
+        const std::string hostPort(url.begin() + 8, url.end());
+        EXPECT_NE(log.find("CONNECT " + hostPort), std::string::npos) << hostPort << "\n" << log;
     }
 }
 

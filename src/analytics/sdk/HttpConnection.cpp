@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "analytics/sdk/LibraryInfo.h"
+#include "config/ProxyRoute.h"
+#include "platform/Text.h"
 
 namespace telemetry {
 
@@ -36,6 +38,7 @@ HttpResponse HttpConnection::Post(const std::string& url, const std::string& bod
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_URL, target.c_str());
+    ApplyProxy(curl, target);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
@@ -46,6 +49,7 @@ HttpResponse HttpConnection::Post(const std::string& url, const std::string& bod
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     }
     const CURLcode code = curl_easy_perform(curl);
+    const std::wstring proxyFailure = ProxyFailure(curl, code);
     if (code != CURLE_OK) {
         response.status = -1;
         response.body = curl_easy_strerror(code);
@@ -54,6 +58,7 @@ HttpResponse HttpConnection::Post(const std::string& url, const std::string& bod
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         response.status = static_cast<int>(status);
     }
+    if (!proxyFailure.empty()) response.body = platform::ToUtf8(proxyFailure);
     curl_easy_reset(curl);
     return response;
 }

@@ -4,7 +4,8 @@
 namespace telemetry {
 
 struct HttpResponse {
-    // -1 when the request could not be performed; the body then holds the reason.
+    // -1 when the request could not be performed; the body then holds the
+    // reason, as it does when the proxy on the way failed the request.
     int status = -1;
     std::string body;
 };
