@@ -182,6 +182,13 @@ TEST(SdkRuns, RestartDeliversEverythingOnce) {
     EXPECT_TRUE(sdk_tests::ReadLines(dir / "staging.txt").empty());
 }
 
+// "E<i>", built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on a
+// literal joined to a temporary string.
+std::string EventName(int i) {
+    std::string name = "E";
+    return name += std::to_string(i);
+}
+
 std::vector<std::string> Events(const std::vector<std::string>& records) {
     std::vector<std::string> events;
     for (const auto& line : records) events.push_back(json::parse(line)["event"]);
@@ -240,14 +247,14 @@ TEST(SdkRuns, CrashAfterABatchRepeatsNothingAndLosesNothingAccepted) {
               "ok\nok\n");
     std::vector<std::string> expected;
     for (int i = 0; i < 30; ++i) {
-        if (i != 7) expected.push_back("E" + std::to_string(i));
+        if (i != 7) expected.push_back(EventName(i));
     }
     EXPECT_EQ(Events(collector.Records()), expected);
     EXPECT_EQ(sdk_tests::RunTool(QM_TELEMETRY_RUN, DriverArguments(collector, staging),
                                  "init two\nflushall\nshutdown\n"),
               "ok\nok\nok\n");
     GetCapturedStderr();
-    for (int i = 30; i < 40; ++i) expected.push_back("E" + std::to_string(i));
+    for (int i = 30; i < 40; ++i) expected.push_back(EventName(i));
     EXPECT_EQ(Events(collector.Records()), expected);
     EXPECT_TRUE(sdk_tests::ReadLines(staging).empty());
 }

@@ -24,7 +24,10 @@ std::string ReadBytes(const fs::path& path) {
 
 // A record text of exactly `size` bytes.
 std::string RecordOf(size_t size, char fill) {
-    return "{" + std::string(size - 2, fill) + "}";
+    std::string record(size, fill);
+    record.front() = '{';
+    record.back() = '}';
+    return record;
 }
 
 TEST(StagingFile, LoadsTheLastRecordLinesWhateverTheirLength) {
