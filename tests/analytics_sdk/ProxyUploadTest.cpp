@@ -29,8 +29,6 @@ TEST(ProxyUpload, AProxyThatCannotBeReachedIsTheReason) {
     EXPECT_TRUE(collector.Records().empty());
 }
 
-#ifndef _WIN32
-
 TEST(ProxyUpload, RecordsPassThroughTheProxy) {
     if (!testing_support::TinyProxy::Available()) GTEST_SKIP() << "tinyproxy is not installed";
     ScratchDir dir;
@@ -44,7 +42,5 @@ TEST(ProxyUpload, RecordsPassThroughTheProxy) {
     EXPECT_EQ(collector.Records(), (std::vector<std::string>{R"({"a":1})", R"({"b":"x"})"}));
     EXPECT_NE(proxy.Log().find("POST " + collector.Url()), std::string::npos) << proxy.Log();
 }
-
-#endif
 
 }  // namespace

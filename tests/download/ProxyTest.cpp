@@ -138,7 +138,40 @@ TEST_F(Proxy, TheUsersInternetSettingsAreTheSystemsProxy) {
     EXPECT_TRUE(server.LogLines().empty());
 }
 
+#endif
+
+std::string Joined(const std::vector<std::string>& hosts, char separator) {
+    std::string list;
+    for (const std::string& host : hosts) {
+        if (!list.empty()) list += separator;
+        list += host;
+    }
+    return list;
+}
+
+// The system's proxy for this user while it lives: the Internet settings on
+// Windows, the environment elsewhere; hosts in bypass go direct.
+#ifdef _WIN32
+class ScopedSystemProxy {
+public:
+    ScopedSystemProxy(const TinyProxy& proxy, const std::vector<std::string>& bypass)
+        : settings_(proxy.Url().substr(std::string("http://").size()), Joined(bypass, ';')) {}
+
+private:
+    ScopedInternetProxy settings_;
+};
 #else
+class ScopedSystemProxy {
+public:
+    ScopedSystemProxy(const TinyProxy& proxy, const std::vector<std::string>& bypass)
+        : http_(L"http_proxy", Wide(proxy.Url())),
+          noProxy_(L"no_proxy", Wide(Joined(bypass, ','))) {}
+
+private:
+    ScopedEnvironment http_;
+    ScopedEnvironment noProxy_;
+};
+#endif
 
 class RealProxy : public Proxy {
 protected:
@@ -158,20 +191,17 @@ size_t Passed(const TinyProxy& proxy, const std::string& path) {
     return count;
 }
 
-TEST_F(RealProxy, BothLibcurlTypesGoThroughTheSwitchesProxyOrTheEnvironments) {
+TEST_F(RealProxy, BothLibcurlTypesGoThroughTheSwitchesProxyOrTheSystems) {
     PackageServer server(dir / "root");
     TinyProxy proxy;
-    const std::wstring proxyUrl = Wide(proxy.Url());
     struct Case {
         int type;
-        bool fromEnvironment;
+        bool fromSystem;
     };
     for (const Case c : {Case{1, false}, Case{3, false}, Case{1, true}, Case{3, true}}) {
-        const ScopedProxySetting setting(c.fromEnvironment ? "" : proxy.Url());
-        const ScopedEnvironment http(L"http_proxy", c.fromEnvironment
-                                                        ? std::optional<std::wstring>(proxyUrl)
-                                                        : std::nullopt);
-        const ScopedEnvironment noProxy(L"no_proxy", std::nullopt);
+        const ScopedProxySetting setting(c.fromSystem ? "" : proxy.Url());
+        std::optional<ScopedSystemProxy> system;
+        if (c.fromSystem) system.emplace(proxy, std::vector<std::string>{});
         const size_t before = Passed(proxy, "/download/p.bin");
         const size_t bodiesBefore = Passed(proxy, "/files/");
         EXPECT_EQ(DownloadToEnd(c.type, server.Url("/download/p.bin"), dir / "out.bin").code,
@@ -188,8 +218,7 @@ TEST_F(RealProxy, TheBypassListKeepsRequestsOffTheProxy) {
     PackageServer server(dir / "root");
     TinyProxy proxy;
     const ScopedProxySetting setting("");
-    const ScopedEnvironment http(L"http_proxy", Wide(proxy.Url()));
-    const ScopedEnvironment noProxy(L"no_proxy", L"localhost,127.0.0.1");
+    const ScopedSystemProxy system(proxy, {"localhost", "127.0.0.1"});
     for (int type : {1, 3}) {
         EXPECT_EQ(DownloadToEnd(type, server.Url("/download/p.bin"), dir / "out.bin").code,
                   DL_CODE_SUCCESS)
@@ -233,8 +262,6 @@ TEST_F(RealProxy, ADeadServerBehindTheProxyIsNotBlamedOnIt) {
     }
     EXPECT_GT(Passed(proxy, "/download/p.bin"), 0u) << proxy.Log();
 }
-
-#endif
 
 }  // namespace
 }  // namespace download_tests
