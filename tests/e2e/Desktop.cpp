@@ -17,12 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#ifdef _WIN32
-constexpr wchar_t kShell[] = L"Z:\\bin\\sh";
-#else
-constexpr wchar_t kShell[] = L"/bin/sh";
-#endif
-
 std::string ReadAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -143,7 +137,7 @@ ShellResult RunShell(const std::string& command, int timeoutMs) {
                                            " 2>&1 </dev/null\necho $? >" + statusPart + "\nmv " +
                                            statusPart + " " + ShellQuote(UnixPath(status)) + "\n");
     platform::Process shell;
-    if (!shell.Start(std::wstring(kShell) + L" " +
+    if (!shell.Start(std::wstring(testing_support::kLinuxShell) + L" " +
                      platform::QuoteArgument(platform::FromUtf8(UnixPath(script))))) {
         throw std::runtime_error("cannot start /bin/sh");
     }

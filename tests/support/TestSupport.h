@@ -102,6 +102,14 @@ public:
     std::vector<std::wstring> Lines() const;
 };
 
+// The Linux shell. A Windows test program under Wine starts it too: Wine runs
+// a Linux program it is asked to start, though without a handle to wait on.
+#ifdef _WIN32
+inline constexpr wchar_t kLinuxShell[] = L"Z:\\bin\\sh";
+#else
+inline constexpr wchar_t kLinuxShell[] = L"/bin/sh";
+#endif
+
 // Runs a program to its end with its standard output on a pipe.
 struct ProgramResult {
     uint32_t exitCode = 0;

@@ -14,14 +14,9 @@ namespace testing_support {
 
 namespace {
 
-#ifdef _WIN32
-const wchar_t kShell[] = L"Z:\\bin\\sh";
-#else
-const wchar_t kShell[] = L"/bin/sh";
-#endif
-
 std::wstring ShellCommand(const std::string& script) {
-    return std::wstring(kShell) + L" -c " + platform::QuoteArgument(platform::FromUtf8(script));
+    return std::wstring(kLinuxShell) + L" -c " +
+           platform::QuoteArgument(platform::FromUtf8(script));
 }
 
 bool Listening(int port) {
