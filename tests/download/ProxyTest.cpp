@@ -70,20 +70,23 @@ TEST_F(Proxy, AProxyThatCannotBeReachedIsNamedInTheFailure) {
 
 #ifdef _WIN32
 
-// The current user's Internet settings hold a fixed proxy while it lives (the
-// "DefaultConnectionSettings" record that WinHTTP reads), then what was there.
+// The current user's Internet settings hold a fixed proxy, an automatic
+// configuration script or both while it lives (the "DefaultConnectionSettings"
+// record that WinHTTP reads), then what was there.
 class ScopedInternetProxy {
 public:
-    ScopedInternetProxy(const std::string& proxy, const std::string& bypass) {
+    ScopedInternetProxy(const std::string& proxy, const std::string& bypass,
+                        const std::string& script = "") {
         const auto saved = testing_support::RunProgram(L"reg query " + kKey + L" /v " + kValue);
         const size_t type = saved.output.find("REG_BINARY");
         if (saved.exitCode == 0 && type != std::string::npos) {
             std::istringstream rest(saved.output.substr(type + 10));
             rest >> saved_;
         }
-        // Magic, a zero, the flags (direct | proxy), then each text after its length.
-        std::string record = "460000000000000003000000";
-        for (const std::string& text : {proxy, bypass, std::string()}) {
+        // Magic, a zero, the flags (direct, proxy, script), then each text after its length.
+        const uint32_t flags = 1 | (proxy.empty() ? 0 : 2) | (script.empty() ? 0 : 4);
+        std::string record = "4600000000000000" + Hex32(flags);
+        for (const std::string& text : {proxy, bypass, script}) {
             record += Hex32(static_cast<uint32_t>(text.size()));
             for (unsigned char c : text) record += Hex8(c);
         }
@@ -227,6 +230,33 @@ TEST_F(RealProxy, TheBypassListKeepsRequestsOffTheProxy) {
     EXPECT_EQ(Passed(proxy, "/download/p.bin"), 0u) << proxy.Log();
     EXPECT_FALSE(server.LogLines().empty());
 }
+
+#ifdef _WIN32
+
+// An automatic configuration script in the user's settings decides per URL:
+// the package goes through the proxy it names, the script itself direct.
+TEST_F(RealProxy, TheUsersConfigurationScriptChoosesTheProxy) {
+    PackageServer server(dir / "root");
+    TinyProxy proxy;
+    testing_support::WriteFile(dir / "root" / "proxy.pac",
+                               "function FindProxyForURL(url, host) {\n"
+                               "  return url.indexOf('/proxy.pac') >= 0 ? 'DIRECT' : 'PROXY " +
+                                   proxy.Url().substr(std::string("http://").size()) + "';\n}\n");
+    const std::wstring script = server.Url("/files/proxy.pac");
+    const ScopedInternetProxy settings("", "", std::string(script.begin(), script.end()));
+    const ScopedProxySetting setting("");
+    EXPECT_EQ(ChooseProxy(L"", "http://127.0.0.1/p.bin").proxy, proxy.Url());
+    for (int type : {1, 3}) {
+        EXPECT_EQ(DownloadToEnd(type, server.Url("/download/p.bin"), dir / "out.bin").code,
+                  DL_CODE_SUCCESS)
+            << type;
+        EXPECT_TRUE(ReadFileBytes(dir / "out.bin") == content) << type;
+    }
+    EXPECT_GE(Passed(proxy, "/download/p.bin"), 2u) << proxy.Log();
+    EXPECT_EQ(Passed(proxy, "/proxy.pac"), 0u) << proxy.Log();
+}
+
+#endif
 
 TEST_F(RealProxy, CredentialsInTheProxyUrlAnswerItsChallenge) {
     PackageServer server(dir / "root");
