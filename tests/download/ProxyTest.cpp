@@ -124,6 +124,16 @@ private:
     std::string saved_;
 };
 
+// A proxy that asks for the user's logon gets it by Negotiate or NTLM, both
+// through SSPI: the libcurl the installer is built with must carry all three.
+TEST(ProxyAuthentication, TheLogonCanAnswerNegotiateAndNtlm) {
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    ASSERT_NE(info, nullptr);
+    EXPECT_NE(info->features & CURL_VERSION_SSPI, 0) << "SSPI";
+    EXPECT_NE(info->features & CURL_VERSION_SPNEGO, 0) << "Negotiate";
+    EXPECT_NE(info->features & CURL_VERSION_NTLM, 0) << "NTLM";
+}
+
 TEST_F(Proxy, TheUsersInternetSettingsAreTheSystemsProxy) {
     PackageServer server(dir / "root");
     const std::string proxy = "127.0.0.1:" + std::to_string(UnusedPort());
