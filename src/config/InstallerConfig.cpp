@@ -95,6 +95,10 @@ void ApplyCommandLine(InstallerConfig& config, const Utils::CommandLineArgs& arg
     if (args.Has(L"-instcmd")) config.InstCmd = args.GetString(L"-instcmd");
     if (args.Has(L"-proxy")) config.Proxy = args.GetString(L"-proxy");
     if (args.Has(L"-log")) config.LogFile = args.GetString(L"-log");
+    if (args.Has(L"-silent")) config.Silent = args.GetBool(L"-silent");
+    if (args.Has(L"-installdir")) config.InstallDir = args.GetString(L"-installdir");
+    if (args.Has(L"-desktopshortcut")) config.DesktopShortcut = args.GetBool(L"-desktopshortcut");
+    if (args.Has(L"-quicklaunch")) config.QuickLaunch = args.GetBool(L"-quicklaunch");
 }
 
 void ApplyCommandLine() {

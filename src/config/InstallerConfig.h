@@ -29,6 +29,13 @@ struct InstallerConfig {
     std::wstring Proxy;
     // A file that every diagnostic line is also appended to; empty for none.
     std::wstring LogFile;
+    // An unattended install: no window and no message box, the outcome in
+    // the exit code. Switches only.
+    bool Silent = false;
+    // Where an unattended install puts the product; empty for the default folder.
+    std::wstring InstallDir;
+    bool DesktopShortcut = true;
+    bool QuickLaunch = true;
 };
 
 inline constexpr const wchar_t* kDefaultDownloadUrl =

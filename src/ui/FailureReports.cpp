@@ -1,14 +1,14 @@
 // How a failed download or install is described to the analytics collector.
 #include "pipeline/ProgramFile.h"
-#include "platform/Com.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/VolumeRoot.h"
 #include "ui/AnalyticsGroup.h"
+#include "ui/InstallChecks.h"
 #include "ui/InstallerTexts.h"
-#include "ui/MainWnd.h"
 #include "ui/ProgressMath.h"
+#include "ui/StageReports.h"
 #include "utils/Format.h"
 
 namespace {
@@ -37,15 +37,12 @@ std::wstring Cut(std::wstring text) {
 
 }  // namespace
 
-void CMainWnd::ReportDownloadFailure(const StatusRecord& record) {
-    uint32_t network = 0;
-    {
-        const platform::ComApartment com;
-        network = env_.checkNetwork();
-    }
-    const bool writable = CanWritePackage(installFolder_);
+void ReportDownloadFailure(const InstallEnvironment& env, const std::wstring& installFolder,
+                           const StatusRecord& record) {
+    const uint32_t network = ProbeNetwork(env);
+    const bool writable = CanWritePackage(installFolder);
     uint64_t freeBytes = 0;
-    if (!env_.freeSpace(platform::VolumeRootOf(installFolder_), freeBytes)) freeBytes = 0;
+    if (!env.freeSpace(platform::VolumeRootOf(installFolder), freeBytes)) freeBytes = 0;
     const std::wstring reason = Utils::FormatWide(
         L"1.code=%ld；2.msg=%s；3.缓存磁盘容量=%.2fG；4.缓存读写权限=%s；5.服务器连接状态code=%d",
         {TruncatedInt(record.value), record.text, static_cast<double>(freeBytes) / kBytesPerGb,
@@ -53,7 +50,7 @@ void CMainWnd::ReportDownloadFailure(const StatusRecord& record) {
     varen::tracking::ReportTask(L"下载失败原因", Cut(reason), AbGroupProperties(), 0);
 }
 
-void CMainWnd::ReportFailure(const StatusRecord& record, bool download) {
+void ReportFailure(const StatusRecord& record, bool download) {
     const std::wstring reason =
         Utils::FormatWide(L":1.code=%ld；2.msg=%s", {TruncatedInt(record.value), record.text});
     varen::tracking::ReportTask(download ? L"下载失败原因" : L"安装失败原因", Cut(reason),

@@ -1,4 +1,5 @@
 // Where the product goes, and how it is started at the end.
+#include "ui/InstallLocation.h"
 #include "platform/DataFolders.h"
 #include "platform/FolderMatch.h"
 #include "platform/Paths.h"
@@ -16,15 +17,24 @@ constexpr size_t kShortestStartUrl = 6;
 
 }  // namespace
 
-std::wstring CMainWnd::DefaultInstallFolder() {
-    rights_ = env_.adminRights();
-    if (!previous_.installDir.empty() && platform::FileExists(previous_.uninstallEntry))
-        return previous_.installDir;
+std::wstring DefaultInstallFolder(const OldInstallation& previous, const AdminRights& rights) {
+    if (!previous.installDir.empty() && platform::FileExists(previous.uninstallEntry))
+        return previous.installDir;
     const std::wstring roaming = platform::RoamingAppDataFolder();
-    const std::wstring folder = rights_.consoleUser && rights_.process && !roaming.empty()
+    const std::wstring folder = rights.consoleUser && rights.process && !roaming.empty()
                                     ? platform::JoinPath(roaming, kRoamingInstallFolder)
                                     : platform::ProgramFilesFolder();
     return platform::JoinPath(folder, kProductFolderName);
+}
+
+std::wstring UninstallerToRun(const OldInstallation& previous, const std::wstring& folder) {
+    return KeepOldInstallation(previous.installDir, folder) ? std::wstring()
+                                                            : previous.uninstallEntry;
+}
+
+std::wstring CMainWnd::DefaultInstallFolder() {
+    rights_ = env_.adminRights();
+    return ::DefaultInstallFolder(previous_, rights_);
 }
 
 bool CMainWnd::IsDefaultFolder(const std::wstring& folder) {

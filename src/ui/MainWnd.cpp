@@ -29,7 +29,9 @@ Control* As(CControlUI* control, const wchar_t* interfaceName) {
 }  // namespace
 
 CMainWnd::CMainWnd(InstallEnvironment environment)
-    : CSkinFrame(SkinUI::InstallerFrameSettings(L"MainWnd.xml")), env_(std::move(environment)) {}
+    : CSkinFrame(SkinUI::InstallerFrameSettings(L"MainWnd.xml")),
+      env_(std::move(environment)),
+      stages_(env_.tickCount) {}
 
 CMainWnd::~CMainWnd() {
     // The window goes while every part of this object still stands; then
@@ -149,7 +151,7 @@ intptr_t CMainWnd::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lP
     // Nothing closes the window while the package downloads and installs.
     if (message == wm::kClose && CurrentPage() == kProgressPage) return 0;
     if (message == kOutsideMessage) {
-        ReportDownloaderStarted();
+        stages_.ReportDownloaderStarted();
         return 0;
     }
     const intptr_t result = CSkinFrame::HandleMessage(message, wParam, lParam);

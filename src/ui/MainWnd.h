@@ -16,6 +16,7 @@
 #include "skinui/SkinFrame.h"
 #include "ui/InstallEnvironment.h"
 #include "ui/InstallLinks.h"
+#include "ui/StageReports.h"
 #include "ui/StatusMailbox.h"
 
 class CDownloadInstaller;
@@ -140,19 +141,14 @@ private:
     void OnInstallSucceeded();
     void OnRemovalFailed();
     void ShowPercent(int percent);
-    float DownloadSeconds() const;
-    void ReportDownloaderStarted();
 
-    // FailureReports.cpp
-    void ReportDownloadFailure(const StatusRecord& record);
-    void ReportFailure(const StatusRecord& record, bool download);
-
-    // InstallChecks.cpp
+    // InstallRequest.cpp
     void StartNetworkCheck();
     // Starts again from the page the failed install began on.
     void RetryInstall();
 
     InstallEnvironment env_;
+    StageReports stages_;
     Controls ui_;
     std::shared_ptr<StatusMailbox> mailbox_;
     std::unique_ptr<CDownloadInstaller> pipeline_;
@@ -167,12 +163,9 @@ private:
     uint32_t foregroundDelay_ = 3000;
     uint32_t closeDelay_ = 0xFFFFFFFF;
     double installFloor_ = 0.0;
-    uint32_t downloadStartTick_ = 0;
-    bool downloadStarted_ = false;
     bool firstFramePainted_ = false;
     int startPage_ = kStartPage;
     int backgroundIndex_ = 127;
-    bool downloaderReported_ = false;
     bool installedCopyFound_ = false;
     AdminRights rights_;
 };

@@ -7,13 +7,13 @@
 #include "skinui/Option.h"
 #include "skinui/TabLayout.h"
 #include "ui/AnalyticsGroup.h"
+#include "ui/InstallChecks.h"
 #include "ui/InstallerTexts.h"
 #include "ui/MainWnd.h"
 #include "ui/SequenceControls.h"
 
 namespace {
 
-constexpr uint32_t kNetworkUnusable = 0x10000;
 constexpr int kTitleBackItem = 1;
 constexpr int kTitleFinishItem = 2;
 
@@ -86,7 +86,7 @@ void CMainWnd::RotateBackground(int step) {
 }
 
 void CMainWnd::OnNetworkChecked(uint32_t result) {
-    const bool usable = result < kNetworkUnusable;
+    const bool usable = NetworkUsable(result);
     if (!usable) ShowBox(kBoxTwoSkin, kPoorNetworkText, kTipCaption);
     SendInstall(usable);
 }

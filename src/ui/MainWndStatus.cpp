@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analytics/tracker/AnalyticsHandOff.h"
+#include "config/InstallerConfig.h"
 #include "download/Downloader.h"
 #include "pipeline/StatusCodes.h"
 #include "platform/Paths.h"
@@ -11,7 +12,6 @@
 #include "skinui/Progress.h"
 #include "skinui/Resources.h"
 #include "skinui/TabLayout.h"
-#include "ui/AnalyticsGroup.h"
 #include "ui/InstallerTexts.h"
 #include "ui/MainWnd.h"
 #include "ui/MessageBoxWnd.h"
@@ -27,10 +27,6 @@ constexpr int kLaunchOnSuccess = 1;
 // The system's longest timer period (USER_TIMER_MAXIMUM, about 24.8 days):
 // longer periods are cut to it.
 constexpr uint32_t kLongestTimerMs = 0x7FFFFFFF;
-
-void ReportTask(const wchar_t* name, float number = 0) {
-    varen::tracking::ReportTask(name, L"", AbGroupProperties(), number);
-}
 
 }  // namespace
 
@@ -49,16 +45,13 @@ void CMainWnd::HandleStatus(const StatusRecord& record) {
 void CMainWnd::HandleDownloadStatus(const StatusRecord& record) {
     switch (record.code) {
         case DL_CODE_START:
-            ReportDownloaderStarted();
-            downloadStartTick_ = env_.tickCount();
-            downloadStarted_ = true;
-            ReportTask(L"开始下载大包");
+            stages_.DownloadStarted();
             break;
         case DL_CODE_PROGRESS:
             ShowPercent(DownloadPercent(record.value, GetInstallerConfig().DownloadScale));
             break;
         case DL_CODE_SUCCESS:
-            ReportTask(L"大包下载完毕", DownloadSeconds());
+            stages_.DownloadDone();
             break;
         case DL_CODE_FAIL:
             OnDownloadFailed(record);
@@ -125,7 +118,7 @@ void CMainWnd::HandlePackageInfo(const StatusRecord& record) {
 // The user retries, gives up, or leaves it; the window goes back to where
 // the install began either way.
 void CMainWnd::OnDownloadFailed(const StatusRecord& record) {
-    ReportDownloadFailure(record);
+    ReportDownloadFailure(env_, installFolder_, record);
     const int answer = ShowBox(kNetworkTipSkin);
     if (answer == CMessageBoxWnd::kCancelled) {
         if (installedCopyFound_) Close(1);
@@ -147,7 +140,7 @@ void CMainWnd::OnInstallFailed(const StatusRecord& record) {
 }
 
 void CMainWnd::OnInstallSucceeded() {
-    ReportTask(L"安装成功");
+    ReportInstalled();
     if (ui_.installPrg) {
         const std::wstring finished = platform::JoinPath(
             SkinUI::GetResourcePath(),
@@ -161,8 +154,7 @@ void CMainWnd::OnInstallSucceeded() {
         ui_.softNameLbl->SetVisible(true);
     }
     SelectPage(kFinishPage);
-    RecordInstallation(installFolder_, uninstallEntry_);
-    varen::tracking::WriteAnalyticsStateFile(installFolder_);
+    KeepInstallation(installFolder_, uninstallEntry_);
     if (startupStyle_ == kLaunchOnSuccess) Launch();
     if (SkinUI::CControlUI* root = pm_.GetRoot()) {
         if (foregroundDelay_)
@@ -181,22 +173,11 @@ void CMainWnd::ShowPercent(int percent) {
     if (ui_.progressLb) {
         std::wstring format = ui_.progressLb->GetUserData();
         if (format.empty())
-            format = DownloadSeconds() > kPatienceSeconds ? kProgressPatienceFormat
-                                                          : kProgressWaitFormat;
+            format = stages_.DownloadSeconds() > kPatienceSeconds ? kProgressPatienceFormat
+                                                                  : kProgressWaitFormat;
         std::wstring text = Utils::FormatWide(format, {percent});
         if (text.size() > kMaxProgressText) text.resize(kMaxProgressText);
         ui_.progressLb->SetText(text);
     }
     if (ui_.installPrg) ui_.installPrg->SetValue(percent);
-}
-
-float CMainWnd::DownloadSeconds() const {
-    if (!downloadStarted_) return 0;
-    return static_cast<float>(env_.tickCount() - downloadStartTick_) / 1000.0f;
-}
-
-void CMainWnd::ReportDownloaderStarted() {
-    if (downloaderReported_) return;
-    downloaderReported_ = true;
-    ReportTask(L"下载器启动");
 }

@@ -147,6 +147,44 @@ TEST(ApplyCommandLine, ValueRules) {
     EXPECT_EQ(Apply(base, L"-downloadscale=1").DownloadScale, 1.0);
 }
 
+// The unattended install comes from the switches only: the file's keys of the
+// same names do nothing, and the shortcuts stay on unless a switch says "false".
+TEST(ApplyCommandLine, UnattendedInstallSwitches) {
+    ScratchDir dir;
+    const InstallerConfig base =
+        Load(dir, "[Install]\nSilent=true\nInstallDir=C:\\from-file\nDesktopShortcut=false\n");
+    const InstallerConfig plain = Apply(base, L"");
+    EXPECT_FALSE(plain.Silent);
+    EXPECT_EQ(plain.InstallDir, L"");
+    EXPECT_TRUE(plain.DesktopShortcut);
+    EXPECT_TRUE(plain.QuickLaunch);
+
+    const InstallerConfig silent =
+        Apply(base, L"-silent=true \"-installdir=C:\\Program Files\\Q R\" -desktopshortcut=false");
+    EXPECT_TRUE(silent.Silent);
+    EXPECT_EQ(silent.InstallDir, L"C:\\Program Files\\Q R");
+    EXPECT_FALSE(silent.DesktopShortcut);
+    EXPECT_TRUE(silent.QuickLaunch);
+
+    struct Case {
+        const wchar_t* switches;
+        bool silent, desktop, quick;
+    };
+    const Case cases[] = {
+        {L"-silent=True -quicklaunch=false", false, true, false},
+        {L"-silent -desktopshortcut=0", false, false, true},
+        {L"-Silent=true -quicklaunch=true -desktopshortcut=true", false, true, true},
+        {L"-silent=false -silent=true", false, true, true},  // the first one counts
+    };
+    for (const Case& c : cases) {
+        const InstallerConfig got = Apply(base, c.switches);
+        const std::string what = testing::PrintToString(std::wstring(c.switches));
+        EXPECT_EQ(got.Silent, c.silent) << what;
+        EXPECT_EQ(got.DesktopShortcut, c.desktop) << what;
+        EXPECT_EQ(got.QuickLaunch, c.quick) << what;
+    }
+}
+
 TEST(ResolveDownloadRoute, Routes) {
     EXPECT_EQ(DownloadRouteFor(L"XP"), L"download_silent_xp");
     EXPECT_EQ(DownloadRouteFor(L"XP-"), L"download_silent_xp");

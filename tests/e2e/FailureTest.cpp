@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "InstallerFixture.h"
+#include "SmallDisk.h"
 #include "platform/Text.h"
 
 namespace e2e {
@@ -142,18 +143,11 @@ TEST_F(RefusedFolder, ADriveWithLessThanOneGigabyteFree) {
 #ifdef _WIN32
     GTEST_SKIP() << "Wine measures the free space of drive Z:, the whole Linux file system";
 #else
-    const fs::path small = dir / "small";
-    fs::create_directories(small);
-    const auto mounted =
-        RunShell("mount -t tmpfs -o size=16m qm-e2e-small " + ShellQuote(UnixPath(small)));
-    if (mounted.status != 0) {
-        GTEST_SKIP() << "cannot mount a small file system here (needs root): " << mounted.output;
+    const SmallDisk small(dir / "small");
+    if (!small.Mounted()) {
+        GTEST_SKIP() << "cannot mount a small file system here (needs root): " << small.Failure();
     }
-    struct Unmount {
-        std::string path;
-        ~Unmount() { RunShell("umount " + ShellQuote(path)); }
-    } unmount{UnixPath(small)};
-    InstallInto(small);
+    InstallInto(small.Folder());
 #endif
 }
 

@@ -77,8 +77,8 @@ void InstallerTest::TearDown() {
     sandbox.reset();
 }
 
-void InstallerTest::MakePackage(const std::string& script) {
-    pipeline_test::MakeFake("fake-package", script, dir / "server" / "pkg.exe");
+void InstallerTest::MakePackage(const std::string& script, const fs::path& attach) {
+    pipeline_test::MakeFake("fake-package", script, dir / "server" / "pkg.exe", attach);
 }
 
 void InstallerTest::Configure(int downloadType, const std::string& query) {
@@ -132,6 +132,17 @@ uint32_t InstallerTest::ExitCode() {
     const auto code = sandbox->WaitExit();
     if (!code) throw std::runtime_error("the installer did not end");
     return *code;
+}
+
+testing::AssertionResult InstallerTest::PassedThrough(const std::string& proxyLog) const {
+    for (const std::string& request :
+         {"GET http://127.0.0.1:" + std::to_string(server->port()) + "/files/",
+          "POST http://127.0.0.1:" + std::to_string(collector->port()) + "/sa"}) {
+        if (proxyLog.find(request) == std::string::npos) {
+            return testing::AssertionFailure() << "no \"" << request << "\" in\n" << proxyLog;
+        }
+    }
+    return testing::AssertionSuccess();
 }
 
 std::vector<std::string> InstallerTest::Events() const {

@@ -27,8 +27,9 @@ protected:
     InstallerTest();
     void TearDown() override;
 
-    // The fake package the server hands out, playing the script.
-    void MakePackage(const std::string& script);
+    // The fake package the server hands out, playing the script; a file
+    // attached makes it that much larger.
+    void MakePackage(const std::string& script, const std::filesystem::path& attach = {});
     // The installer's configuration: the package's address (with query, the
     // server's faults), the download type, the collector; no network check.
     void Configure(int downloadType = 1, const std::string& query = "");
@@ -47,6 +48,9 @@ protected:
     // What reached the collector, one "event name" a record ("event name | reason"
     // for a record with a reason), in order.
     std::vector<std::string> Events() const;
+    // Whether a proxy's log shows the package's body and the analytics upload
+    // passing through it; the log when it does not.
+    testing::AssertionResult PassedThrough(const std::string& proxyLog) const;
     // The package server's GET requests for the file, as their ranges ("-" for none).
     std::vector<std::string> Downloads() const;
 

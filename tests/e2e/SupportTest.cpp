@@ -36,8 +36,6 @@ TEST_F(InstallerTest, TheSupportLogHoldsTheWholeRun) {
     EXPECT_EQ(text.find("\r\r\n"), std::string::npos);
 }
 
-#ifndef _WIN32
-
 // The download and the analytics upload both pass the proxy of the switch.
 TEST_F(InstallerTest, InstallsThroughTheProxyOfTheSwitch) {
     if (!testing_support::TinyProxy::Available()) GTEST_SKIP() << "tinyproxy is not installed";
@@ -51,16 +49,8 @@ TEST_F(InstallerTest, InstallsThroughTheProxyOfTheSwitch) {
     EXPECT_EQ(ExitCode(), 0u);
     EXPECT_EQ(Downloads().size(), 1u);
     EXPECT_FALSE(Events().empty());
-    const std::string log = proxy.Log();
-    EXPECT_NE(log.find("GET http://127.0.0.1:" + std::to_string(server->port()) + "/files/"),
-              std::string::npos)
-        << log;
-    EXPECT_NE(log.find("POST http://127.0.0.1:" + std::to_string(collector->port()) + "/sa"),
-              std::string::npos)
-        << log;
+    EXPECT_TRUE(PassedThrough(proxy.Log()));
 }
-
-#endif
 
 }  // namespace
 }  // namespace e2e

@@ -11,6 +11,7 @@
 #include "platform/Text.h"
 #include "platform/VolumeRoot.h"
 #include "skinui/Control.h"
+#include "ui/InstallChecks.h"
 
 namespace mainwnd_test {
 namespace {
@@ -102,6 +103,43 @@ TEST_F(InstallChecks, EachCheckRefusesWithItsMessage) {
     EXPECT_FALSE(fs::exists(dir / "long"));
 }
 
+// The checks without a window, as the unattended install makes them: with
+// several obstacles at once the first in the order answers, and nothing after
+// it is tried (a folder that could be made is not, no free space is asked for).
+TEST(CheckInstallTarget, TheFirstObstacleAnswersAndNothingAfterItIsTried) {
+    testing_support::ScratchDir dir;
+    testing_support::WriteFile(dir / "file", "");
+    struct Case {
+        const char* what;
+        bool uninstaller, product, fileInTheWay;
+        uint64_t freeBytes;
+        InstallRefusal refusal;
+        bool made;
+        size_t spaceAsked;
+    };
+    const uint64_t gib = uint64_t{1} << 30;
+    const Case cases[] = {
+        {"both programs, no space", true, true, false, 0, InstallRefusal::kUninstallerRunning,
+         false, 0},
+        {"product, no space", false, true, false, 0, InstallRefusal::kProductRunning, false, 0},
+        {"folder and space", false, false, true, 0, InstallRefusal::kInvalidFolder, false, 0},
+        {"space", false, false, false, gib - 1, InstallRefusal::kLowDiskSpace, true, 1},
+        {"nothing", false, false, false, gib, InstallRefusal::kNone, true, 1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        FakeMachine machine;
+        machine.SetRunning(L"Quillmark_un_asa.exe", c.uninstaller);
+        machine.SetRunning(L"Quillmark.exe", c.product);
+        machine.freeBytes = c.freeBytes;
+        const fs::path folder =
+            (c.fileInTheWay ? dir / "file" : dir / std::to_string(++n)) / "Quillmark";
+        EXPECT_EQ(CheckInstallTarget(machine.Environment(), folder.wstring()), c.refusal) << c.what;
+        EXPECT_EQ(fs::is_directory(folder), c.made) << c.what;
+        EXPECT_EQ(machine.FreeSpaceAsked().size(), c.spaceAsked) << c.what;
+    }
+}
+
 // Exactly 1 GB free is enough: the install is asked for and the progress page
 // comes. The space is asked for on the folder's volume.
 TEST_F(InstallChecks, OneGigabyteIsEnough) {
@@ -169,8 +207,9 @@ TEST_F(InstallChecks, AnInstalledCopyIsOfferedAtStartUp) {
         }
         ASSERT_EQ(machine.FreeSpaceAsked().size(), asked + 1);
         EXPECT_EQ(machine.FreeSpaceAsked().back(), platform::VolumeRootOf(old.wstring()));
-        EXPECT_EQ(boxes.seen, (std::vector<SeenBox>{{L"InstalledPathTipWnd.xml", L"", L""},
-                                                    {L"MessageBox1Wnd.xml", kRunning, L"温馨提示"}}));
+        EXPECT_EQ(boxes.seen,
+                  (std::vector<SeenBox>{{L"InstalledPathTipWnd.xml", L"", L""},
+                                        {L"MessageBox1Wnd.xml", kRunning, L"温馨提示"}}));
     }
 }
 
