@@ -140,15 +140,9 @@ TEST_F(RefusedFolder, AFolderThatCannotBeCreated) {
 
 // A small memory file system stands in for a nearly full disk.
 TEST_F(RefusedFolder, ADriveWithLessThanOneGigabyteFree) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Wine measures the free space of drive Z:, the whole Linux file system";
-#else
     const SmallDisk small(dir / "small");
-    if (!small.Mounted()) {
-        GTEST_SKIP() << "cannot mount a small file system here (needs root): " << small.Failure();
-    }
+    if (!small.Mounted()) GTEST_SKIP() << small.Failure();
     InstallInto(small.Folder());
-#endif
 }
 
 }  // namespace

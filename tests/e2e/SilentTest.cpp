@@ -284,20 +284,14 @@ TEST_F(SilentTest, ASilentInstallerBesideARunningOneLeavesAtOnce) {
 }
 
 TEST_F(SilentTest, ADriveWithLessThanOneGigabyteFree) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Wine measures the free space of drive Z:, the whole Linux file system";
-#else
     const SmallDisk small(dir / "small");
-    if (!small.Mounted()) {
-        GTEST_SKIP() << "cannot mount a small file system here (needs root): " << small.Failure();
-    }
+    if (!small.Mounted()) GTEST_SKIP() << small.Failure();
     MakePackage(kOnePackage);
     Configure();
     EXPECT_EQ(RunSilent(Switch(L"-installdir=", small.Folder() / "Quillmark")),
               Code(kExitLowDiskSpace));
     EXPECT_TRUE(Said("failed: less than 1 GB free")) << sandbox->Output();
     EXPECT_TRUE(Downloads().empty());
-#endif
 }
 
 #ifndef _WIN32

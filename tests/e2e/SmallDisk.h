@@ -1,6 +1,7 @@
 #pragma once
 // A small memory file system (16 MB) mounted on a folder, standing in for a
-// nearly full disk. Linux only, and only where mounting is allowed (root).
+// nearly full disk, where mounting is allowed (root). Never under Wine: it
+// measures the free space of drive Z:, the whole Linux file system.
 #include <filesystem>
 #include <string>
 
@@ -14,7 +15,7 @@ public:
     SmallDisk& operator=(const SmallDisk&) = delete;
 
     bool Mounted() const { return mounted_; }
-    // Why it could not be mounted.
+    // Why there is none, for a test to skip with.
     const std::string& Failure() const { return failure_; }
     const std::filesystem::path& Folder() const { return folder_; }
 
