@@ -6,7 +6,6 @@
 #include "FakePrograms.h"
 #include "InstallerFixture.h"
 #include "platform/Text.h"
-#include "utils/Registry.h"
 
 namespace e2e {
 namespace {
@@ -110,12 +109,7 @@ TEST_F(InstallerTest, TheCustomPageInstallsIntoTheTypedFolderWithTheChosenShortc
 // An installed copy is found at start; "安装最新版本" removes it through its
 // own uninstaller before the new copy goes into the same folder.
 TEST_F(InstallerTest, AnOldCopyIsRemovedByItsUninstallerBeforeTheNewOneIsInstalled) {
-    const fs::path old = dir / "old" / "Quillmark";
-    fs::create_directories(old);
-    pipeline_test::MakeFake("fake-uninstaller", "file uninstalled.txt done\nout State=Success\n",
-                            old / "uninst.ep");
-    Utils::WriteRegString(L"InstallPath", old.wstring());
-    Utils::WriteRegString(L"UnInstallEp", (old / "uninst.ep").wstring());
+    const fs::path old = MakeInstalledCopy("file uninstalled.txt done\nout State=Success\n");
     MakePackage("file product.txt installed\nout State=Success\n");
     Configure();
 

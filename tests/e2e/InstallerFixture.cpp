@@ -7,6 +7,7 @@
 
 #include "FakePrograms.h"
 #include "platform/Text.h"
+#include "utils/Registry.h"
 
 namespace e2e {
 namespace {
@@ -79,6 +80,15 @@ void InstallerTest::TearDown() {
 
 void InstallerTest::MakePackage(const std::string& script, const fs::path& attach) {
     pipeline_test::MakeFake("fake-package", script, dir / "server" / "pkg.exe", attach);
+}
+
+fs::path InstallerTest::MakeInstalledCopy(const std::string& uninstallerScript) {
+    const fs::path old = dir / "old" / "Quillmark";
+    fs::create_directories(old);
+    pipeline_test::MakeFake("fake-uninstaller", uninstallerScript, old / "uninst.ep");
+    Utils::WriteRegString(L"InstallPath", old.wstring());
+    Utils::WriteRegString(L"UnInstallEp", (old / "uninst.ep").wstring());
+    return old;
 }
 
 void InstallerTest::Configure(int downloadType, const std::string& query) {

@@ -30,6 +30,9 @@ protected:
     // The fake package the server hands out, playing the script; a file
     // attached makes it that much larger.
     void MakePackage(const std::string& script, const std::filesystem::path& attach = {});
+    // An installed copy in its own folder, recorded as the installer finds
+    // one, whose uninstaller plays the script; returns its folder.
+    std::filesystem::path MakeInstalledCopy(const std::string& uninstallerScript);
     // The installer's configuration: the package's address (with query, the
     // server's faults), the download type, the collector; no network check.
     void Configure(int downloadType = 1, const std::string& query = "");

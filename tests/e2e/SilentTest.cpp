@@ -14,7 +14,6 @@
 #include "platform/ProcessLookup.h"
 #include "platform/Text.h"
 #include "support/TinyProxy.h"
-#include "utils/Registry.h"
 
 namespace e2e {
 namespace {
@@ -202,15 +201,9 @@ protected:
             case Obstacle::kUninstallerRunning:
                 held = std::make_unique<HeldProgram>(dir / "running", L"Quillmark_un_asa.exe");
                 return L"";
-            case Obstacle::kOldCopyInUse: {
-                const fs::path old = dir / "old" / "Quillmark";
-                fs::create_directories(old);
-                pipeline_test::MakeFake("fake-uninstaller", "out Error=old copy in use\n",
-                                        old / "uninst.ep");
-                Utils::WriteRegString(L"InstallPath", old.wstring());
-                Utils::WriteRegString(L"UnInstallEp", (old / "uninst.ep").wstring());
+            case Obstacle::kOldCopyInUse:
+                MakeInstalledCopy("out Error=old copy in use\n");
                 return L"";
-            }
             case Obstacle::kNone:
                 break;
         }
