@@ -3,6 +3,7 @@
 #include "platform/Window.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/DebugOutput.h"
 #include "platform/Text.h"
@@ -50,7 +51,15 @@ SDL_HitTestResult SDLCALL HitTest(SDL_Window*, const SDL_Point* area, void* data
     sdl::WindowRecord* record = sdl::FindWindowRecord(window);
     if (!record || !record->enabled) return SDL_HITTEST_NORMAL;
     intptr_t screenPoint = MakePoint(record->x + area->x, record->y + area->y);
-    return HitTestResultOf(SendWindowMessage(window, wm::kNcHitTest, 0, screenPoint));
+    const intptr_t code = SendWindowMessage(window, wm::kNcHitTest, 0, screenPoint);
+    const SDL_HitTestResult result = HitTestResultOf(code);
+    // The press goes to the window manager, not to the window: said on the
+    // channel, as a click that "did nothing" is otherwise hard to trace.
+    if (result != SDL_HITTEST_NORMAL) {
+        OutputDebugLine(L"press at " + std::to_wstring(area->x) + L"," + std::to_wstring(area->y) +
+                        L" moves or sizes the window (hit test " + std::to_wstring(code) + L")");
+    }
+    return result;
 }
 
 int ShowCommandFor(uint32_t style) {
