@@ -20,6 +20,9 @@
 //   4. type 3 / aria2c, rate-limited   goal 1.0
 //   5. type 1 / one connection's rate  goal 0.95
 //   6. type 3 / two connections' rate  goal 0.95
+// Before the first round the machine's free memory is written once, and before
+// every run the files of the one before are flushed to disk, so that no
+// contender pays for pages another one used first.
 // A wrong file anywhere in a setting makes its ratios 0. Peak memory of every
 // download-run must stay under 64 MiB; a line says whether it did.
 //
@@ -32,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Memory.h"
 #include "download/Contender.h"
 #include "download/NginxServer.h"
 #include "download/Package.h"
@@ -183,6 +187,7 @@ int main(int argc, char** argv) {
     const auto scratch = fs::temp_directory_path() / "qm-bench-download";
     fs::remove_all(scratch);
     fs::create_directories(scratch);
+    bench::WarmFreeMemory();
 
     long loopbackPeakKiB = 0, limitedPeakKiB = 0;
     std::vector<double> ratios = RunLoopback(tools, scratch, sizes.loopback, loopbackPeakKiB);

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "utils/Md5.h"
 
 namespace {
@@ -46,6 +48,9 @@ void RunRounds(std::vector<Contender>& contenders, const RoundPlan& plan) {
     for (int round = 0; round < plan.rounds; ++round) {
         for (auto& contender : contenders) {
             std::filesystem::remove(plan.target);
+            // Each run starts with the files of the one before on disk, so that
+            // none pays for writing back what another left in memory.
+            sync();
             const RunResult run = RunOnce(contender, plan);
             if (run.seconds < contender.best) {
                 contender.best = run.seconds;

@@ -1,6 +1,7 @@
 #include "download/PartHasher.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "download/PartFile.h"
@@ -10,6 +11,13 @@ namespace {
 // Blocks handed over and not yet hashed; when the hash falls behind, the
 // writer waits instead of the memory growing.
 constexpr size_t kMaxHandedBlocks = 8;
+// With this many blocks waiting the hash is the slowest stage: the processor,
+// not the network, limits the download. A part behind the one being hashed
+// then gives way for a while, so that the bytes the hash needs next arrive
+// first and the hash keeps a processor to itself; it still writes a block
+// after the pause, so its connection never falls silent.
+constexpr size_t kBusyBlocks = kMaxHandedBlocks / 2;
+constexpr auto kGiveWay = std::chrono::milliseconds(50);
 // Read from a part file at a time.
 constexpr size_t kReadBytes = 1 << 20;
 
@@ -45,6 +53,10 @@ PartHasher::~PartHasher() {
 void PartHasher::Written(size_t index, std::vector<char>& block) {
     const auto bytes = static_cast<int64_t>(block.size());
     std::unique_lock<std::mutex> lock(lock_);
+    if (index > front_) {
+        room_.wait_for(lock, kGiveWay,
+                       [this] { return over_ || handed_.size() < kBusyBlocks; });
+    }
     Part& part = parts_[index];
     // Everything before these bytes is hashed or handed over, so the hash
     // wants them next: it takes them here rather than reading them back.

@@ -34,7 +34,8 @@ public:
     // The writer of part `index` has appended the bytes of block to its file.
     // When the hash waits for just these bytes it keeps the block and leaves
     // an empty one in its place; with enough blocks waiting already, the
-    // writer first waits for the hash to take one.
+    // writer first waits for the hash to take one. The writer of a later part
+    // than the one being hashed gives way for a moment while the hash is behind.
     void Written(size_t index, std::vector<char>& block);
     // Part `index` gets no more bytes in this run.
     void Ended(size_t index);
