@@ -1,0 +1,51 @@
+#pragma once
+// The publisher's signature of a downloaded package, checked before it runs.
+// On POSIX the package carries it in a trailer at its end (PackageTrailer.h):
+// Ed25519 over the SHA-256 of the bytes before it, by one of the public keys
+// pinned in the build (QM_PACKAGE_SIGNERS).
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// Why a package is not accepted; kSignatureOk when it is.
+inline constexpr int kSignatureOk = 0;
+inline constexpr int kSignatureMissing = 1;        // the file does not end in a trailer
+inline constexpr int kSignatureUnknownSigner = 2;  // signed by a key the build does not trust
+inline constexpr int kSignatureMismatch = 3;       // the signature does not fit the bytes
+inline constexpr int kSignatureUnreadable = 4;     // the file cannot be opened or read
+
+struct SignatureResult {
+    bool ok = false;
+    int code = kSignatureUnreadable;
+    // Short English text for the log: "signed by 0123456789abcdef", "no signature",
+    // "signer 0123456789abcdef is not trusted", "signature does not match",
+    // "cannot read the file".
+    std::string detail;
+};
+
+// Follows a package's bytes as they are written, so that checking it needs no
+// second pass over the file, then checks the signature at the end.
+class PackageSignature {
+public:
+    PackageSignature();
+    ~PackageSignature();
+    PackageSignature(const PackageSignature&) = delete;
+    PackageSignature& operator=(const PackageSignature&) = delete;
+
+    // The next bytes of the file, in order. How they are split across calls
+    // makes no difference.
+    void Update(const void* data, size_t bytes);
+
+    // Checks the file at the path. When the bytes given to Update add up to
+    // the file's size, they are taken for its content; otherwise the file is
+    // read once here. Can be called again; Update may continue after it.
+    SignatureResult Verify(const std::wstring& path) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace platform
