@@ -156,6 +156,24 @@ TEST(WriteProfileString, ConcurrentWritersLoseNothing) {
     }
 }
 
+#ifndef _WIN32
+// Writing what is stored already leaves the file as it is: the same file,
+// not a copy renamed over it (the program writes the same values at every start).
+TEST(WriteProfileString, AnUnchangedValueLeavesTheFileAlone) {
+    ScratchDir dir;
+    const auto file = dir / "state.ini";
+    ASSERT_TRUE(platform::WriteProfileString(L"Base", L"URL", L"http://a", file.wstring()));
+    const auto before = std::filesystem::hard_link_count(file);
+    std::filesystem::create_hard_link(file, dir / "link");
+    ASSERT_EQ(std::filesystem::hard_link_count(file), before + 1);
+    ASSERT_TRUE(platform::WriteProfileString(L"Base", L"URL", L"http://a", file.wstring()));
+    EXPECT_EQ(std::filesystem::hard_link_count(file), before + 1);
+    ASSERT_TRUE(platform::WriteProfileString(L"Base", L"URL", L"http://b", file.wstring()));
+    EXPECT_EQ(std::filesystem::hard_link_count(file), before);
+    EXPECT_EQ(Read(L"Base", L"URL", file), L"http://b");
+}
+#endif
+
 TEST(WriteProfileString, MissingFolderFails) {
     ScratchDir dir;
     EXPECT_FALSE(platform::WriteProfileString(L"S", L"k", L"v", (dir / "no" / "f.ini").wstring()));

@@ -42,6 +42,8 @@ bool WriteProfileString(const std::wstring& section, const std::wstring& key,
     const std::string path = ToUtf8(file);
     std::optional<std::string> bytes = ReadWholeFile(file);
     const std::string updated = ini::SetValue(bytes.value_or(""), section, key, value);
+    // A value stored already costs nothing: no new file, no wait for the disk.
+    if (bytes && *bytes == updated) return true;
 
     // The new text goes to a file of its own that then replaces the old one, so
     // a crash or a full disk never leaves a half-written file behind.
