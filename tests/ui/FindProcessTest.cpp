@@ -1,5 +1,7 @@
-// FindProcess against real processes: this test program, copied under the
-// product's names and left running until the test lets it go.
+// FindProcess against real processes: this test program, copied under names
+// of its own and left running until the test lets it go. Never the product's
+// names: the end-to-end tests, which may run at the same time, would take such
+// a copy for the product or its uninstaller running.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -58,8 +60,8 @@ TEST(FindProcess, FindsARunningProgramByItsExactFileName) {
         std::vector<const wchar_t*> notFound;
     };
     const Case cases[] = {
-        {L"Quillmark.exe", {L"quillmark.exe", L"Quillmark", L"Quillmark.ex", L"Quillmark.exe "}},
-        {L"Quillmark_un_asa.exe", {L"Quillmark_un_as", L"Quillmark_un_asa.EXE"}},
+        {L"QmProbe.exe", {L"qmprobe.exe", L"QmProbe", L"QmProbe.ex", L"QmProbe.exe "}},
+        {L"FindProcessProbe.exe", {L"FindProcessProb", L"FindProcessProbe.EXE"}},
     };
     testing_support::ScratchDir dir;
     for (const Case& c : cases) {
