@@ -7,7 +7,7 @@
 #
 # Gives QM_PACKAGE_SIGNERS_HEADER (the generated header with the raw keys) and
 # QM_TEST_SIGNER_KEY (the test signer's private key; empty with real signers).
-find_program(QM_OPENSSL_PROGRAM openssl REQUIRED)
+include(cmake/SignerFiles.cmake)
 
 # The 32 raw bytes of an Ed25519 public key PEM, as hex.
 function(qm_ed25519_public_key pem out)
@@ -35,18 +35,8 @@ endfunction()
 
 file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/package-signers")
 if(DEFINED QM_PACKAGE_SIGNERS)
-  set(QM_PACKAGE_SIGNERS "${QM_PACKAGE_SIGNERS}" CACHE STRING
-      "Ed25519 public key PEM files of the trusted package signers")
-  set(signer_files)
-  foreach(file IN LISTS QM_PACKAGE_SIGNERS)
-    if(NOT file STREQUAL "")
-      get_filename_component(file "${file}" ABSOLUTE BASE_DIR "${CMAKE_SOURCE_DIR}")
-      list(APPEND signer_files "${file}")
-    endif()
-  endforeach()
-  if(NOT signer_files)
-    message(FATAL_ERROR "QM_PACKAGE_SIGNERS is set but names no key file")
-  endif()
+  qm_signer_files(QM_PACKAGE_SIGNERS "Ed25519 public key PEM files of the trusted package signers"
+                  signer_files)
   set(QM_TEST_SIGNER_KEY "")
 else()
   set(QM_TEST_SIGNER_KEY "${CMAKE_BINARY_DIR}/package-signers/test-signer.pem")
@@ -64,12 +54,6 @@ else()
   set(signer_files "${test_signer_public}")
 endif()
 
-set(QM_PACKAGE_SIGNER_KEYS "")
-foreach(file IN LISTS signer_files)
-  qm_ed25519_public_key("${file}" key)
-  string(REGEX REPLACE "(..)" "0x\\1, " bytes "${key}")
-  string(APPEND QM_PACKAGE_SIGNER_KEYS "    {{${bytes}}},  // ${file}\n")
-  set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${file}")
-endforeach()
+qm_signer_initialisers(qm_ed25519_public_key "${signer_files}" QM_PACKAGE_SIGNER_KEYS)
 set(QM_PACKAGE_SIGNERS_HEADER "${CMAKE_BINARY_DIR}/package-signers/include/PackageSigners.h")
 configure_file("${CMAKE_SOURCE_DIR}/cmake/PackageSigners.h.in" "${QM_PACKAGE_SIGNERS_HEADER}" @ONLY)

@@ -1,6 +1,7 @@
 // The signature check of a package: the trailer at its end, followed as the
 // bytes arrive (in any split) or read from the file alone. Fixtures are signed
 // by the real sign-package tool, with this build's test signer or a new key.
+// Also sign-package's Authenticode signing of Windows programs.
 #ifndef _WIN32
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/CommandLine.h"
+#include "platform/Environment.h"
 #include "platform/PackageSignature.h"
 #include "platform/PackageTrailer.h"
 #include "platform/Text.h"
@@ -283,6 +285,73 @@ TEST(SignPackage, RefusesAFileSignedAlreadyAndLeavesNoOutput) {
     const auto result = SignPackage(
         {L"--key", Wide(files.dir / "other.pem"), Wide(files.signedByOther), Wide(out)});
     EXPECT_EQ(result.exitCode, 1u);
+    EXPECT_FALSE(fs::exists(out));
+}
+
+// A shell command's result (the Linux tools are found on the PATH).
+testing_support::ProgramResult Shell(const std::string& script) {
+    return testing_support::RunProgram(std::wstring(testing_support::kLinuxShell) + L" -c " +
+                                       platform::QuoteArgument(platform::FromUtf8(script)));
+}
+
+// Authenticode signing of a Windows program (one of the Windows build's
+// tools, named by QM_WINE_TOOLS as for the code-page comparison), checked
+// with osslsigncode against the root each signature must chain to.
+TEST(SignPackage, SignsAWindowsProgramWithAuthenticodeAndSha256) {
+    const auto tools = platform::EnvironmentValue(L"QM_WINE_TOOLS");
+    if (!tools) GTEST_SKIP() << "QM_WINE_TOOLS (the Windows build's tools folder) names a program";
+    const fs::path program = fs::path(*tools) / "codepage-dump.exe";
+    ASSERT_TRUE(fs::exists(program)) << program;
+    const Fixtures& files = Files();
+    const fs::path own = files.dir / "own-publisher";
+    const auto made = Shell(
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "
+        "'/CN=Own Publisher' -addext extendedKeyUsage=codeSigning -keyout '" +
+        own.string() + ".key' -out '" + own.string() + ".pem' 2>&1");
+    ASSERT_EQ(made.exitCode, 0u) << made.output;
+
+    struct Signing {
+        const char* name;
+        std::vector<std::wstring> options;
+        std::string root;
+        std::string subject;
+    };
+    std::vector<Signing> signings = {
+        {"own certificate",
+         {L"--cert", Wide(own.string() + ".pem"), L"--key", Wide(own.string() + ".key")},
+         own.string() + ".pem",
+         "Own Publisher"},
+    };
+    if (QM_AUTHENTICODE_TEST_ROOT[0] != '\0') {
+        signings.push_back({"the build's test publisher",
+                            {},
+                            QM_AUTHENTICODE_TEST_ROOT,
+                            "Quillmark Test Publisher"});
+    }
+    for (const Signing& signing : signings) {
+        SCOPED_TRACE(signing.name);
+        const fs::path out = files.dir / "signed.exe";
+        fs::remove(out);
+        std::vector<std::wstring> args = {L"--authenticode"};
+        args.insert(args.end(), signing.options.begin(), signing.options.end());
+        args.insert(args.end(), {Wide(program), Wide(out)});
+        const auto tool = SignPackage(args);
+        ASSERT_EQ(tool.exitCode, 0u) << tool.output;
+        const auto verified = Shell("osslsigncode verify -CAfile '" + signing.root + "' -in '" +
+                                    out.string() + "' 2>&1");
+        EXPECT_EQ(verified.exitCode, 0u) << verified.output;
+        EXPECT_NE(verified.output.find("Message digest algorithm  : SHA256"), std::string::npos)
+            << verified.output;
+        EXPECT_NE(verified.output.find("CN=" + signing.subject), std::string::npos)
+            << verified.output;
+    }
+
+    // What is not a Windows program is not signed, and nothing is left.
+    const fs::path out = files.dir / "not-signed.exe";
+    const auto refused =
+        SignPackage({L"--authenticode", L"--cert", Wide(own.string() + ".pem"), L"--key",
+                     Wide(own.string() + ".key"), Wide(files.dir / "body"), Wide(out)});
+    EXPECT_EQ(refused.exitCode, 1u);
     EXPECT_FALSE(fs::exists(out));
 }
 

@@ -1,6 +1,7 @@
 // Signs a package the way the installer checks it: appends the trailer of
 // platform/PackageTrailer.h, an Ed25519 signature over the SHA-256 of the file.
-// Also makes new signing keys.
+// Also makes new signing keys, and signs Windows programs with Authenticode
+// through osslsigncode.
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/sha.h>
@@ -15,15 +16,26 @@
 #include <string>
 #include <vector>
 
+#include "platform/CommandLine.h"
 #include "platform/PackageTrailer.h"
+#include "platform/Process.h"
+#include "platform/Text.h"
 
 namespace {
 
 // Empty when the build trusts real signers only.
 const std::string kTestSigner = QM_TEST_SIGNER_KEY;
+// The test Authenticode publisher: its certificate, its key and the root
+// above it; empty when the build trusts real signers only.
+const std::string kTestPublisherCert = QM_AUTHENTICODE_TEST_CERT;
+const std::string kTestPublisherKey = QM_AUTHENTICODE_TEST_KEY;
+const std::string kTestPublisherRoot = QM_AUTHENTICODE_TEST_ROOT;
+// Empty when the build found no osslsigncode.
+const std::string kOsslsigncode = QM_OSSLSIGNCODE;
 
 const char kUsage[] = R"(usage: sign-package [--key FILE] IN OUT
        sign-package --new-key FILE
+       sign-package --authenticode [--cert PEM --key KEY] IN OUT
 
 Writes OUT: the bytes of IN followed by an 80-byte signature trailer, signed
 with the Ed25519 private key PEM in FILE; without --key, with this build's test
@@ -32,8 +44,13 @@ signer (when QM_PACKAGE_SIGNERS is left unset). IN must not be signed already.
 --new-key writes a new Ed25519 private key PEM to FILE (readable by its owner
 only) and its public key PEM to FILE.pub, the form QM_PACKAGE_SIGNERS takes.
 
-Prints the signer's key id. Exit status 0 when done, 1 when it failed, 2 on
-wrong arguments.
+--authenticode writes OUT: the Windows program IN signed with Authenticode
+(SHA-256, no time stamp) by osslsigncode, with the certificate PEM (followed by
+any certificates above it) and its private key; without --cert and --key, with
+this build's test publisher (when QM_AUTHENTICODE_SIGNERS is left unset).
+
+Prints the signer's key id (for --authenticode, the certificate used). Exit
+status 0 when done, 1 when it failed, 2 on wrong arguments.
 )";
 
 struct FileClose {
@@ -150,11 +167,51 @@ int Sign(const std::string& keyPath, const std::string& in, const std::string& o
     return 0;
 }
 
+// No time-stamp server is asked: a signature made here is valid while the
+// certificate is.
+int SignAuthenticode(const std::vector<std::string>& certs, const std::string& key,
+                     const std::string& in, const std::string& out) {
+    if (kOsslsigncode.empty()) return Fail("this build found no osslsigncode");
+    std::vector<std::string> args = {kOsslsigncode, "sign",        "-h",  "sha256", "-key", key,
+                                     "-certs",      certs.front(), "-in", in,       "-out", out};
+    for (size_t i = 1; i < certs.size(); ++i) args.insert(args.end(), {"-ac", certs[i]});
+    std::wstring commandLine;
+    for (const std::string& arg : args) {
+        if (!commandLine.empty()) commandLine += L" ";
+        commandLine += platform::QuoteArgument(platform::FromUtf8(arg));
+    }
+    platform::Process signer;
+    if (!signer.Start(commandLine)) return Fail("cannot start " + kOsslsigncode);
+    if (signer.Wait() != 0) return Fail("osslsigncode could not sign " + in);
+    std::cout << "signed " << out << " with Authenticode by " << certs.front() << "\n";
+    return 0;
+}
+
+// ARGS: IN OUT, or --cert PEM --key KEY IN OUT.
+int Authenticode(const std::vector<std::string>& args) {
+    if (args.size() == 6) return SignAuthenticode({args[1]}, args[3], args[4], args[5]);
+    if (kTestPublisherCert.empty()) {
+        return Fail(
+            "this build has no test publisher (QM_AUTHENTICODE_SIGNERS is set): give "
+            "--cert and --key");
+    }
+    return SignAuthenticode({kTestPublisherCert, kTestPublisherRoot}, kTestPublisherKey, args[0],
+                            args[1]);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "--new-key") return NewKey(args[1]);
+    if (!args.empty() && args[0] == "--authenticode") {
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        if (rest.size() == 2 || (rest.size() == 6 && rest[0] == "--cert" && rest[2] == "--key")) {
+            return Authenticode(rest);
+        }
+        std::cerr << kUsage;
+        return 2;
+    }
     if (args.size() == 4 && args[0] == "--key") return Sign(args[1], args[2], args[3]);
     if (args.size() == 2 && args[0] != "--key") {
         if (kTestSigner.empty()) {
