@@ -63,6 +63,15 @@ uint32_t SecondInstanceExitCode() {
 Sandbox::Sandbox(const fs::path& root) : root_(root) {
     fs::create_directories(ProgramFolder());
     fs::copy_file(QM_INSTALLER, ProgramFolder() / fs::path(QM_INSTALLER).filename());
+    // The tracker keeps its state, and the records it could not send yet, in
+    // the folder that the Set.ini beside its installer names: here the
+    // sandbox's own, so that no case sends what an earlier one left behind.
+    // Its default folder would not do on Win32: the shell's local application
+    // data, which no variable moves, is the whole prefix's.
+    testing_support::WriteFile(
+        ProgramFolder() / "Set.ini",
+        "[Install]\r\nKXAnalyticsIni=" +
+            (root_ / "analytics" / "Quillmark.downloader_KXSConfigure.ini").string() + "\r\n");
     for (const auto& [name, folder] : FolderVariables(root_)) {
         fs::create_directories(folder);
         environment_.push_back(
