@@ -22,4 +22,6 @@ enum ExitCode : int {
     kExitDownloadFailed = 7,
     // The package reported a failure, or could not start.
     kExitPackageFailed = 8,
+    // The package is not signed by a publisher the build trusts; it never ran.
+    kExitPackageNotSigned = 9,
 };

@@ -116,7 +116,8 @@ private:
             case DL_CODE_FAIL:
                 ReportDownloadFailure(env_, folder_, record);
                 return Fail(L"download: " + Described(record, L"the download failed"),
-                            kExitDownloadFailed);
+                            record.text == kSignatureFailedText ? kExitPackageNotSigned
+                                                                : kExitDownloadFailed);
             case DL_CODE_RETRY:
                 Say(L"download starts again");
                 break;

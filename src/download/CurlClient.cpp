@@ -63,6 +63,7 @@ int CurlClient::Start() {
     CurlHeaderList headers;
     std::unique_ptr<HashingFileWriter> writer;
     fileMd5.clear();
+    fileSignature = std::make_unique<platform::PackageSignature>();
     if (fileLength < kMinimumLength) {
         result = kLengthTooSmall;
     } else if (!(curl = NewCurlHandle())) {
@@ -71,7 +72,8 @@ int CurlClient::Start() {
         result = kPartFileFailed;
     } else {
         resumeOffset = PartFileSize(partPath);
-        writer = std::make_unique<HashingFileWriter>(file.get(), partPath, resumeOffset);
+        writer = std::make_unique<HashingFileWriter>(file.get(), partPath, resumeOffset,
+                                                     *fileSignature);
         headers = MakeHeaderList({"Connection: keep-alive", "Accept-Encoding: gzip, deflate"});
         result = SetTransferOptions(headers.get(), writer.get());
         if (result == 0) {

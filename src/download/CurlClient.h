@@ -5,11 +5,13 @@
 // finished file to the target path.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include <curl/curl.h>
 
 #include "download/CurlHandles.h"
+#include "platform/PackageSignature.h"
 
 class HashingFileWriter;
 
@@ -43,6 +45,8 @@ public:
     // The MD5 of the file the last successful Start put in place, computed
     // while it was written; empty after a failed one.
     const std::string& FileMd5() const { return fileMd5; }
+    // The signature that followed the bytes of the file the last Start wrote.
+    const platform::PackageSignature& FileSignature() const { return *fileSignature; }
     // What the proxy did when it failed a request of the last Start; empty
     // when none failed there.
     const std::wstring& ProxyFailureText() const { return proxyFailure; }
@@ -76,5 +80,7 @@ private:
     std::atomic<bool> cancelled{false};
     std::string realUrl;
     std::string fileMd5;
+    std::unique_ptr<platform::PackageSignature> fileSignature =
+        std::make_unique<platform::PackageSignature>();
     std::wstring proxyFailure;
 };

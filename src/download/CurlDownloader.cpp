@@ -18,8 +18,9 @@ constexpr int kPartialFile = 18;  // CURLE_PARTIAL_FILE
 }  // namespace
 
 CCurlDownloader::CCurlDownloader(DownloadCallback callback, std::wstring url,
-                                 std::wstring targetPath)
+                                 std::wstring targetPath, PackageCheck check)
     : callback(std::move(callback)),
+      check(check),
       targetPath(std::move(targetPath)),
       url(std::move(url)),
       client(this->url, this->targetPath, nullptr, this, &CCurlDownloader::OnClientProgress) {
@@ -86,6 +87,10 @@ void CCurlDownloader::Run() {
         case Verification::Verified:
             break;
     }
+    const auto report = [this](int code, double value, const wchar_t* text) {
+        Report(code, value, text);
+    };
+    if (!PackageAccepted(check, client.FileSignature(), targetPath, report)) return;
     Report(DL_CODE_SUCCESS, 0.0, kLibCurlText);
 }
 

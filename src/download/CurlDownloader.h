@@ -6,11 +6,13 @@
 
 #include "download/CurlClient.h"
 #include "download/Downloader.h"
+#include "download/PackageCheck.h"
 #include "download/RunThreads.h"
 
 class CCurlDownloader : public CDownloader {
 public:
-    CCurlDownloader(DownloadCallback callback, std::wstring url, std::wstring targetPath);
+    CCurlDownloader(DownloadCallback callback, std::wstring url, std::wstring targetPath,
+                    PackageCheck check);
     // Aborts a transfer under way and waits for the run thread.
     ~CCurlDownloader() override;
 
@@ -26,6 +28,7 @@ private:
     bool Cancelled() const { return cancelled; }
 
     DownloadCallback callback;
+    PackageCheck check;
     std::wstring targetPath;
     std::wstring url;
     CurlClient client;

@@ -20,6 +20,8 @@ enum DownloadCode : int {
 // The mechanism named in the final events.
 inline constexpr const wchar_t* kLibCurlText = L"LibCurl";
 inline constexpr const wchar_t* kUrlDownloadText = L"URLDownloadToFile";
+// The failure of a package its publisher did not sign, as the last events name it.
+inline constexpr const wchar_t* kSignatureFailedText = L"安装包签名校验失败";
 
 class CDownloader {
 public:

@@ -11,8 +11,12 @@ constexpr size_t kMaxQueuedBlocks = 8;
 
 }  // namespace
 
-HashingFileWriter::HashingFileWriter(FILE* file, std::string path, int64_t prefixBytes)
-    : file_(file), path_(std::move(path)), prefixBytes_(prefixBytes > 0 ? prefixBytes : 0) {
+HashingFileWriter::HashingFileWriter(FILE* file, std::string path, int64_t prefixBytes,
+                                     platform::PackageSignature& signature)
+    : file_(file),
+      path_(std::move(path)),
+      prefixBytes_(prefixBytes > 0 ? prefixBytes : 0),
+      signature_(signature) {
     current_.reserve(kBlockBytes);
     hasher_ = std::thread(&HashingFileWriter::HashLoop, this);
 }
@@ -80,6 +84,7 @@ void HashingFileWriter::HashLoop() {
         changed_.notify_all();
         guard.unlock();
         md5_.Update(block.data(), block.size());
+        signature_.Update(block.data(), block.size());
         block.clear();
         guard.lock();
         spare_.push_back(std::move(block));
@@ -98,6 +103,7 @@ bool HashingFileWriter::HashPrefix() {
         const size_t got = std::fread(block.data(), 1, want, earlier.get());
         if (got == 0) break;
         md5_.Update(block.data(), got);
+        signature_.Update(block.data(), got);
         left -= static_cast<int64_t>(got);
     }
     return left == 0;

@@ -1,7 +1,8 @@
 #pragma once
 // Writes a download into its file in large blocks and computes the file's MD5
 // on a thread of its own while the transfer goes on, so checking a finished
-// package costs no second pass over it. The bytes the file held before (a
+// package costs no second pass over it. The package's signature follows the
+// same bytes. The bytes the file held before (a
 // resumed part file) are read and hashed first.
 #include <condition_variable>
 #include <cstdint>
@@ -12,13 +13,16 @@
 #include <thread>
 #include <vector>
 
+#include "platform/PackageSignature.h"
 #include "utils/Md5.h"
 
 class HashingFileWriter {
 public:
     // file is open for appending and already holds prefixBytes bytes; path
-    // names it for reading those back.
-    HashingFileWriter(FILE* file, std::string path, int64_t prefixBytes);
+    // names it for reading those back. signature is told of every byte of the
+    // file, in order, by Finish.
+    HashingFileWriter(FILE* file, std::string path, int64_t prefixBytes,
+                      platform::PackageSignature& signature);
     HashingFileWriter(const HashingFileWriter&) = delete;
     HashingFileWriter& operator=(const HashingFileWriter&) = delete;
     ~HashingFileWriter();
@@ -51,5 +55,6 @@ private:
     bool prefixFailed_ = false;
     bool finished_ = false;
     Utils::Md5 md5_;
+    platform::PackageSignature& signature_;
     std::thread hasher_;
 };

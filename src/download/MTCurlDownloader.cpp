@@ -65,8 +65,11 @@ size_t WritePart(char* data, size_t size, size_t count, void* part) {
 }  // namespace
 
 CMTCurlDownloader::CMTCurlDownloader(DownloadCallback callback, std::wstring url,
-                                     std::wstring targetPath)
-    : callback(std::move(callback)), targetPath(std::move(targetPath)), url(std::move(url)) {
+                                     std::wstring targetPath, PackageCheck check)
+    : callback(std::move(callback)),
+      check(check),
+      targetPath(std::move(targetPath)),
+      url(std::move(url)) {
     const std::string target = Utils::ToNarrow(this->targetPath, Utils::kAnsiCodePage);
     std::remove(target.c_str());
     DeletePartFiles(target);
@@ -177,7 +180,9 @@ void CMTCurlDownloader::StartHash() {
     for (const auto& node : parts) {
         files.push_back({node->partPath, node->length, node->downloaded, node->state != kPending});
     }
-    hasher = std::make_unique<PartHasher>(std::move(files));
+    hasher.reset();  // the hash of an earlier run follows its signature
+    signature = std::make_unique<platform::PackageSignature>();
+    hasher = std::make_unique<PartHasher>(std::move(files), *signature);
     for (const auto& node : parts) node->hasher = hasher.get();
 }
 
@@ -361,6 +366,10 @@ void CMTCurlDownloader::waitForFinishThreadFun(CMTCurlDownloader* downloader) {
         }
         DEBUG_LOG(L"finish recv");
         self.ReleaseParts();
+        const auto report = [&self](int code, double value, const wchar_t* text) {
+            self.Report(code, value, text);
+        };
+        if (!PackageAccepted(self.check, *self.signature, self.targetPath, report)) return;
         self.Report(DL_CODE_SUCCESS, 0.0, kLibCurlText);
         return;
     }

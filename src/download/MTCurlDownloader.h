@@ -18,6 +18,7 @@
 
 #include "download/CurlHandles.h"
 #include "download/Downloader.h"
+#include "download/PackageCheck.h"
 #include "download/PartFile.h"
 #include "download/PartHasher.h"
 #include "download/RunThreads.h"
@@ -48,7 +49,8 @@ public:
     static constexpr int32_t kPartBytes = 10485760;
     static constexpr int kMaxParts = 2;
 
-    CMTCurlDownloader(DownloadCallback callback, std::wstring url, std::wstring targetPath);
+    CMTCurlDownloader(DownloadCallback callback, std::wstring url, std::wstring targetPath,
+                      PackageCheck check);
     // Aborts the transfers under way and waits for every thread of the run.
     ~CMTCurlDownloader() override;
 
@@ -83,7 +85,10 @@ private:
 
     std::vector<std::unique_ptr<DownloadPartNode>> parts;
     std::unique_ptr<PartHasher> hasher;  // of the parts of this run
+    // Follows the bytes the hash takes, in file order.
+    std::unique_ptr<platform::PackageSignature> signature;
     DownloadCallback callback;
+    PackageCheck check;
     std::wstring targetPath;
     std::wstring url;
     std::string realUrl;

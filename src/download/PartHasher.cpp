@@ -41,7 +41,8 @@ bool ReadPart(StdioFile& file, const std::string& path, int64_t& position, int64
 
 }  // namespace
 
-PartHasher::PartHasher(std::vector<Part> parts) : parts_(std::move(parts)) {
+PartHasher::PartHasher(std::vector<Part> parts, platform::PackageSignature& signature)
+    : parts_(std::move(parts)), signature_(signature) {
     thread_ = std::thread(&PartHasher::Run, this);
 }
 
@@ -131,7 +132,10 @@ bool PartHasher::HashPart(size_t index, Utils::Md5& digest) {
             block.resize(kReadBytes);
             lock.unlock();
             const bool read = ReadPart(file, part.path, position, offset, block.data(), bytes);
-            if (read) digest.Update(block.data(), bytes);
+            if (read) {
+                digest.Update(block.data(), bytes);
+                signature_.Update(block.data(), bytes);
+            }
             lock.lock();
             if (!read) return false;
             hashed_ += static_cast<int64_t>(bytes);
@@ -148,6 +152,7 @@ void PartHasher::HashHandedBlock(std::unique_lock<std::mutex>& lock, Utils::Md5&
     handed_.pop_front();
     lock.unlock();
     digest.Update(block.data(), block.size());
+    signature_.Update(block.data(), block.size());
     lock.lock();
     const auto bytes = static_cast<int64_t>(block.size());
     hashed_ += bytes;

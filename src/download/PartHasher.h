@@ -4,7 +4,7 @@
 // while the hash waits for just those bytes is handed over and hashed in
 // memory; what a part file held before the run, and what arrived while the
 // hash was still busy with an earlier part or behind, is read back from the
-// file.
+// file. The package's signature follows the same bytes.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/PackageSignature.h"
 #include "utils/Md5.h"
 
 class PartHasher {
@@ -24,8 +25,9 @@ public:
         bool ended = false;  // no bytes will arrive in this run
     };
 
-    // Starts hashing at once.
-    explicit PartHasher(std::vector<Part> parts);
+    // Starts hashing at once; signature is told of the same bytes, and is
+    // complete when Result gives a hash.
+    PartHasher(std::vector<Part> parts, platform::PackageSignature& signature);
     PartHasher(const PartHasher&) = delete;
     PartHasher& operator=(const PartHasher&) = delete;
     // Stops the hash and waits for its thread.
@@ -65,5 +67,6 @@ private:
     bool stopRequested_ = false;
     bool over_ = false;  // the hash takes no more bytes
     std::string result_;
+    platform::PackageSignature& signature_;
     std::thread thread_;
 };

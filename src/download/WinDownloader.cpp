@@ -22,8 +22,10 @@ bool CWinDownloader::CBindCallback::OnProgress(uint64_t progress, uint64_t progr
     return true;
 }
 
-CWinDownloader::CWinDownloader(DownloadCallback callback, std::wstring url, std::wstring targetPath)
+CWinDownloader::CWinDownloader(DownloadCallback callback, std::wstring url, std::wstring targetPath,
+                               PackageCheck check)
     : callback(std::move(callback)),
+      check(check),
       targetPath(std::move(targetPath)),
       url(std::move(url)),
       thread(this, L"ABDEF", &CWinDownloader::RunProcedure) {}
@@ -60,7 +62,13 @@ void CWinDownloader::Run() {
         result = platform::UrlDownloadToFile(requestUrl, targetPath, bindCallback,
                                              TrustedAuthorityFile());
         if (result == platform::kUrlDownloadOk) {
-            Report(DL_CODE_SUCCESS, 0.0, kUrlDownloadText);
+            // The system wrote the file: the check reads it.
+            const auto report = [this](int code, double value, const wchar_t* text) {
+                Report(code, value, text);
+            };
+            if (PackageAccepted(check, platform::PackageSignature(), targetPath, report)) {
+                Report(DL_CODE_SUCCESS, 0.0, kUrlDownloadText);
+            }
             return;
         }
         std::this_thread::sleep_for(kAttemptPause);

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "download/Downloader.h"
+#include "download/PackageCheck.h"
 #include "platform/UrlDownload.h"
 #include "utils/Thread.h"
 
@@ -24,7 +25,8 @@ public:
         std::atomic<bool> cancelled{false};
     };
 
-    CWinDownloader(DownloadCallback callback, std::wstring url, std::wstring targetPath);
+    CWinDownloader(DownloadCallback callback, std::wstring url, std::wstring targetPath,
+                   PackageCheck check);
     // Aborts a download under way and waits for the thread.
     ~CWinDownloader() override;
 
@@ -39,6 +41,7 @@ private:
 
     CBindCallback bindCallback;
     DownloadCallback callback;
+    PackageCheck check;
     std::wstring targetPath;
     std::wstring url;
     bool started = false;

@@ -37,8 +37,10 @@ struct SignatureResult {
 };
 
 // Follows a package's bytes as they are written, so that checking it needs no
-// second pass over the file, then checks the signature at the end. On Win32
-// the system reads the file itself: Update does nothing there.
+// second pass over the file, then checks the signature at the end. On POSIX
+// Update takes a copy and hashes it on a thread of its own, so the writer
+// does not wait for the hash unless it falls behind by a few MiB. On Win32 the
+// system reads the file itself: Update does nothing there.
 class PackageSignature {
 public:
     PackageSignature();

@@ -27,6 +27,8 @@ inline constexpr wchar_t kInvalidPathText[] = L"无效路径";
 inline constexpr wchar_t kLowDiskText[] = L"当前磁盘剩余空间低于1GB，请修改安装路径";
 inline constexpr wchar_t kPoorNetworkText[] = L"当前网络环境较差，请在网络通畅时进行安装";
 inline constexpr wchar_t kInstallFailedText[] = L"安装失败";
+inline constexpr wchar_t kSignatureRefusedText[] =
+    L"安装包签名校验失败，请从官方网站重新下载安装程序";
 
 // Progress texts, formatted with the percentage.
 inline constexpr wchar_t kProgressWaitFormat[] = L"正在安装中:%d%%，请稍候...";

@@ -116,9 +116,15 @@ void CMainWnd::HandlePackageInfo(const StatusRecord& record) {
 }
 
 // The user retries, gives up, or leaves it; the window goes back to where
-// the install began either way.
+// the install began either way. A package its publisher did not sign is no
+// matter of the network: trying again would fetch the same bytes.
 void CMainWnd::OnDownloadFailed(const StatusRecord& record) {
     ReportDownloadFailure(env_, installFolder_, record);
+    if (record.text == kSignatureFailedText) {
+        ShowBox(kBoxTwoSkin, kSignatureRefusedText, kTipCaption);
+        SelectPage(startPage_);
+        return;
+    }
     const int answer = ShowBox(kNetworkTipSkin);
     if (answer == CMessageBoxWnd::kCancelled) {
         if (installedCopyFound_) Close(1);

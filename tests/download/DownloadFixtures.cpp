@@ -77,12 +77,16 @@ std::vector<std::string> PackageServer::BodyRanges() const {
     return ranges;
 }
 
+platform::SignatureResult Unchecked(const platform::PackageSignature&, const std::wstring&) {
+    return {true, platform::kSignatureOk, "not checked"};
+}
+
 DownloadRecorder::DownloadRecorder(int type, const std::wstring& url,
-                                   const std::filesystem::path& target)
+                                   const std::filesystem::path& target, PackageCheck check)
     : target_(target) {
     downloader_ = CreateDownloader(
         type, [this](int code, double value, const wchar_t* text) { OnEvent(code, value, text); },
-        url, target.wstring());
+        url, target.wstring(), check);
 }
 
 DownloadRecorder::~DownloadRecorder() {

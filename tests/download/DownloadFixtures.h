@@ -12,6 +12,7 @@
 
 #include "download/DownloadReporter.h"
 #include "download/Downloader.h"
+#include "download/PackageCheck.h"
 #include "platform/Process.h"
 #include "support/TestSupport.h"
 
@@ -42,6 +43,11 @@ private:
     testing_support::ServerTool server_;
 };
 
+// The check for tests of the transfer itself, whose packages are bytes made on
+// the fly: it accepts any file (the package check has tests of its own).
+platform::SignatureResult Unchecked(const platform::PackageSignature& followed,
+                                    const std::wstring& path);
+
 struct Event {
     int code;
     double value;
@@ -52,7 +58,8 @@ struct Event {
 // the optional hook), the target deleted on DL_CODE_FAIL.
 class DownloadRecorder {
 public:
-    DownloadRecorder(int type, const std::wstring& url, const std::filesystem::path& target);
+    DownloadRecorder(int type, const std::wstring& url, const std::filesystem::path& target,
+                     PackageCheck check = Unchecked);
     ~DownloadRecorder();
 
     void Start();

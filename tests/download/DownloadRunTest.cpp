@@ -15,7 +15,7 @@ testing_support::ProgramResult RunTool(int type, const std::wstring& url,
                                        const std::filesystem::path& target) {
     const auto tool = testing_support::ToolPath(QM_DOWNLOAD_RUN);
     return testing_support::RunProgram(platform::QuoteArgument(tool.wstring()) + L" --type " +
-                                       std::to_wstring(type) + L" " + url + L" " +
+                                       std::to_wstring(type) + L" --unsigned " + url + L" " +
                                        platform::QuoteArgument(target.wstring()));
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/CommandLine.h"
 #include "platform/Text.h"
+#include "support/PackageSigning.h"
 #include "support/TestSupport.h"
 
 namespace pipeline_test {
@@ -37,6 +38,8 @@ void MakeFake(const std::string& tool, const std::string& script, const fs::path
     if (!attach.empty()) line += L" --attach " + platform::QuoteArgument(Wide(attach));
     const auto result = testing_support::RunProgram(line);
     ASSERT_EQ(result.exitCode, 0u) << result.output;
+    // The installer runs only what its publisher signed.
+    testing_support::SignWithTestPublisher(out, out);
 }
 
 std::ostream& operator<<(std::ostream& out, const Event& event) {

@@ -2,7 +2,8 @@
 // publisher. A Linux script (started through Wine, as Wine runs Linux
 // programs) signs a small program of the build with the publisher's key and
 // with certificates made for the cases; the test root is trusted in the
-// current user's root store while the tests run.
+// current user's root store while the tests run (by trust-test-root, which
+// ctest runs before them).
 #ifdef _WIN32
 
 #include <windows.h>
@@ -48,49 +49,6 @@ std::string ReadBytes(const fs::path& path) {
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
-// The certificate of a PEM file in the current user's trusted roots while it
-// lives. (On Windows adding a root there asks the user first; the tests run
-// under Wine.)
-class TrustedRoot {
-public:
-    explicit TrustedRoot(const fs::path& pem) {
-        const std::string text = ReadBytes(pem);
-        DWORD size = 0;
-        std::string der;
-        if (CryptStringToBinaryA(text.data(), text.size(), CRYPT_STRING_BASE64HEADER, nullptr,
-                                 &size, nullptr, nullptr)) {
-            der.resize(size);
-            CryptStringToBinaryA(text.data(), text.size(), CRYPT_STRING_BASE64HEADER,
-                                 reinterpret_cast<BYTE*>(der.data()), &size, nullptr, nullptr);
-        }
-        store_ =
-            CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"Root");
-        if (der.empty() || !store_ ||
-            !CertAddEncodedCertificateToStore(store_, X509_ASN_ENCODING,
-                                              reinterpret_cast<const BYTE*>(der.data()), der.size(),
-                                              CERT_STORE_ADD_REPLACE_EXISTING, &added_) ||
-            !Commit()) {
-            if (store_) CertCloseStore(store_, 0);
-            throw std::runtime_error("cannot trust the test root " + pem.string());
-        }
-    }
-    ~TrustedRoot() {
-        CertDeleteCertificateFromStore(added_);
-        Commit();
-        CertCloseStore(store_, 0);
-    }
-    TrustedRoot(const TrustedRoot&) = delete;
-    TrustedRoot& operator=(const TrustedRoot&) = delete;
-
-private:
-    // Wine writes a registry store's changes out only when told to (or when
-    // it closes); until then the chain engine does not see them.
-    bool Commit() { return CertControlStore(store_, 0, CERT_STORE_CTRL_COMMIT, nullptr); }
-
-    HCERTSTORE store_ = nullptr;
-    PCCERT_CONTEXT added_ = nullptr;
-};
-
 // The signed programs of authenticode-fixtures.sh, in a folder under /tmp
 // that both sides name, and a revocation server that never answers: a
 // loopback port that listens, so connections complete, and never reads.
@@ -126,10 +84,8 @@ struct Fixtures {
         otherKeyId = ReadBytes(dir / "other.keyid").substr(0, 16);
         signedBytes = ReadBytes(dir / "signed.exe");
         unsignedBytes = ReadBytes(FromLinux(QM_AUTHENTICODE_PROGRAM));
-        root = std::make_unique<TrustedRoot>(FromLinux(QM_AUTHENTICODE_TEST_ROOT));
     }
     ~Fixtures() {
-        root.reset();
         std::error_code ignored;
         fs::remove_all(dir, ignored);
     }
@@ -141,7 +97,6 @@ struct Fixtures {
     std::string otherKeyId;
     std::string signedBytes;
     std::string unsignedBytes;
-    std::unique_ptr<TrustedRoot> root;
 };
 
 std::wstring Wide(const fs::path& path) {

@@ -246,6 +246,29 @@ TEST(PackageSignature, FollowsTheFedBytesOnlyWhenTheyAddUpToTheFile) {
     EXPECT_EQ(good.Verify(Wide(files.dir / "body")).code, platform::kSignatureMissing);
 }
 
+// A package of many blocks: the follower hashes them behind the writer, which
+// waits when it gets too far ahead; what it says must match the file itself.
+TEST(PackageSignature, FollowsAPackageOfManyBlocks) {
+    const Fixtures& files = Files();
+    if (!Fixtures::HaveTestSigner()) GTEST_SKIP() << "this build trusts no key it can sign with";
+    std::string body;
+    for (int i = 0; i < 9; ++i) body += Body();
+    WriteFile(files.dir / "large", body);
+    const auto made = SignPackage({Wide(files.dir / "large"), Wide(files.dir / "large.signed")});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const std::string signedBytes = ReadBytes(files.dir / "large.signed");
+    const Split oddBlocks{"1 MiB and a byte", {1024 * 1024 + 1}};
+    for (const auto& [bytes, code] :
+         {std::pair{signedBytes, platform::kSignatureOk},
+          std::pair{Flipped(signedBytes, 7 * 1024 * 1024 + 3), platform::kSignatureMismatch}}) {
+        const fs::path path = files.dir / "large.case";
+        WriteFile(path, bytes);
+        platform::PackageSignature signature;
+        Feed(signature, bytes, oddBlocks);
+        EXPECT_EQ(signature.Verify(Wide(path)).code, code);
+    }
+}
+
 TEST(PackageSignature, AFileThatCannotBeReadIsUnreadable) {
     const Fixtures& files = Files();
     for (const fs::path& path : {files.dir / "missing", files.dir.path()}) {

@@ -1,9 +1,11 @@
 // Drives one downloader the way the install pipeline does: Start again on
 // DL_CODE_RETRY, the target deleted on DL_CODE_FAIL. Every event is printed as
 // one line "code<TAB>value<TAB>text" in UTF-8; the exit status is 0 exactly
-// when the last event is DL_CODE_SUCCESS.
+// when the last event is DL_CODE_SUCCESS. The package must be signed by a
+// publisher the build trusts, as for the installer; --unsigned leaves that
+// check out, for tests of the transfer and for the benchmark's row without it.
 //
-//   download-run --type N [--cafile PEM] URL TARGET
+//   download-run --type N [--cafile PEM] [--unsigned] URL TARGET
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +23,12 @@
 
 namespace {
 
-const char kUsage[] = "usage: download-run --type N [--cafile PEM] URL TARGET\n";
+const char kUsage[] = "usage: download-run --type N [--cafile PEM] [--unsigned] URL TARGET\n";
+
+platform::SignatureResult AcceptAnyPackage(const platform::PackageSignature&,
+                                           const std::wstring&) {
+    return {true, platform::kSignatureOk, "not checked (--unsigned)"};
+}
 
 class Run {
 public:
@@ -42,12 +49,12 @@ public:
         }
     }
 
-    int Execute(int type, const std::wstring& url, const std::wstring& target) {
+    int Execute(int type, const std::wstring& url, const std::wstring& target, PackageCheck check) {
         target_ = target;
         downloader_ = CreateDownloader(
             type,
             [this](int code, double value, const wchar_t* text) { OnEvent(code, value, text); },
-            url, target);
+            url, target, check);
         downloader_->Start();
         std::unique_lock<std::mutex> guard(lock_);
         done_.wait(guard, [this] { return finished_; });
@@ -76,12 +83,15 @@ private:
 int main() {
     const std::vector<std::wstring> args = platform::ProcessArguments();
     int type = -1;
+    PackageCheck check = CheckTrustedSigner;
     std::vector<std::wstring> positional;
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == L"--type" && i + 1 < args.size()) {
             type = static_cast<int>(std::wcstol(args[++i].c_str(), nullptr, 10));
         } else if (args[i] == L"--cafile" && i + 1 < args.size()) {
             SetTrustedAuthorityFile(Utils::ToNarrow(args[++i], Utils::kAnsiCodePage));
+        } else if (args[i] == L"--unsigned") {
+            check = AcceptAnyPackage;
         } else {
             positional.push_back(args[i]);
         }
@@ -91,7 +101,7 @@ int main() {
         return 2;
     }
     InitLibcurl(GetInstallerConfig());
-    const int result = Run().Execute(type, positional[0], positional[1]);
+    const int result = Run().Execute(type, positional[0], positional[1], check);
     CleanupLibcurl();
     return result;
 }

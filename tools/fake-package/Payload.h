@@ -5,7 +5,9 @@
 //   <program><script><attachment><script size><attachment size><marker>
 //
 // with both sizes as 16 hexadecimal digits. Only the outermost payload counts,
-// so an attachment may itself be a fake program with a payload of its own.
+// so an attachment may itself be a fake program with a payload of its own. A
+// signature added after the payload (a trailer, or Authenticode's certificate
+// table with its padding) is passed over: the payload ends at the last marker.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -163,6 +163,8 @@ int Sign(const std::string& keyPath, const std::string& in, const std::string& o
         std::fclose(output.release()) != 0) {
         return Fail("cannot write " + out);
     }
+    // A signed program stays runnable.
+    std::filesystem::permissions(out, std::filesystem::status(in, ignored).permissions(), ignored);
     std::cout << "signed " << out << " by key " << platform::SignerKeyIdText(trailer.keyId) << "\n";
     return 0;
 }

@@ -9,8 +9,12 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <span>
+#include <thread>
 #include <vector>
 
 #include "PackageSigners.h"
@@ -80,17 +84,14 @@ SignatureResult Unreadable() {
     return Rejected(kSignatureUnreadable, "cannot read the file");
 }
 
-}  // namespace
-
 // The SHA-256 of everything but the last kPackageTrailerSize bytes seen, which
 // wait in `held`: until the end they may be the trailer.
-struct PackageSignature::State {
-    State() : context(EVP_MD_CTX_new()) {
+struct Follower {
+    Follower() : context(EVP_MD_CTX_new()) {
         usable = context && EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) == 1;
     }
 
     void Update(const uint8_t* data, size_t bytes) {
-        fed += bytes;
         if (heldCount + bytes <= held.size()) {
             std::memcpy(held.data() + heldCount, data, bytes);
             heldCount += bytes;
@@ -131,7 +132,87 @@ struct PackageSignature::State {
     bool usable = false;
     std::array<uint8_t, kPackageTrailerSize> held{};
     size_t heldCount = 0;
+};
+
+}  // namespace
+
+// Follows the bytes on a thread of its own, so that the writer of a download
+// pays for a copy of each block instead of its hash. Copies wait in blocks of
+// a fixed size; with enough of them waiting, Update waits for the hash.
+struct PackageSignature::State {
+    ~State() {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            closing = true;
+        }
+        changed.notify_all();
+        if (worker.joinable()) worker.join();
+    }
+
+    void Update(const uint8_t* data, size_t bytes) {
+        fed += bytes;
+        while (bytes > 0) {
+            if (current.capacity() < kBlockBytes) current.reserve(kBlockBytes);
+            const size_t n = std::min(bytes, kBlockBytes - current.size());
+            current.insert(current.end(), data, data + n);
+            data += n;
+            bytes -= n;
+            if (current.size() == kBlockBytes) Hand();
+        }
+    }
+
+    // Waits until every byte given so far is in the follower.
+    void Settle() {
+        if (!current.empty()) Hand();
+        std::unique_lock<std::mutex> guard(lock);
+        changed.wait(guard, [this] { return queued.empty() && !busy; });
+    }
+
+    void Hand() {
+        std::unique_lock<std::mutex> guard(lock);
+        changed.wait(guard, [this] { return queued.size() < kMaxQueuedBlocks; });
+        queued.push_back(std::move(current));
+        if (spare.empty()) {
+            current = std::vector<uint8_t>();
+        } else {
+            current = std::move(spare.back());
+            spare.pop_back();
+        }
+        if (!worker.joinable()) worker = std::thread(&State::Run, this);
+        changed.notify_all();
+    }
+
+    void Run() {
+        std::unique_lock<std::mutex> guard(lock);
+        for (;;) {
+            changed.wait(guard, [this] { return closing || !queued.empty(); });
+            if (closing) return;
+            std::vector<uint8_t> block = std::move(queued.front());
+            queued.pop_front();
+            busy = true;
+            guard.unlock();
+            follower.Update(block.data(), block.size());
+            block.clear();
+            guard.lock();
+            busy = false;
+            spare.push_back(std::move(block));
+            changed.notify_all();
+        }
+    }
+
+    static constexpr size_t kBlockBytes = 1 << 20;
+    static constexpr size_t kMaxQueuedBlocks = 4;
+
+    Follower follower;  // the worker's while it runs, anyone's once settled
     uint64_t fed = 0;
+    std::vector<uint8_t> current;  // the caller's
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<std::vector<uint8_t>> queued;
+    std::vector<std::vector<uint8_t>> spare;
+    bool busy = false;
+    bool closing = false;
+    std::thread worker;
 };
 
 PackageSignature::PackageSignature() : state_(std::make_unique<State>()) {}
@@ -152,9 +233,10 @@ SignatureResult PackageSignature::Verify(const std::wstring& path) const {
     }
     if (static_cast<uint64_t>(info.st_size) == state_->fed) {
         ::close(file);
-        return state_->Check();
+        state_->Settle();
+        return state_->follower.Check();
     }
-    State read;
+    Follower read;
     std::vector<uint8_t> block(1 << 20);
     ssize_t got;
     while ((got = ::read(file, block.data(), block.size())) != 0) {
