@@ -13,6 +13,11 @@
 // curl, type 3 aria2c with two connections and the MD5 checked, like type 3;
 // two plain curls of a half each show what the server itself gives two connections.
 //
+// The packages are signed, and download-run checks the signature as the
+// installer does; on loopback the same download without the check
+// (--unsigned) shows what the check costs, a line of its own: each type's time
+// with the check over its time without it, goal at most 1.05.
+//
 // The last line holds six ratios, each ours over its bound or peer, in this order:
 //   1. type 1 / loopback bound         goal 0.9
 //   2. type 3 / loopback bound         goal 0.9
@@ -90,7 +95,10 @@ std::vector<double> RunLoopback(const fs::path& tools, const fs::path& scratch, 
                                 long& peakKiB) {
     fs::create_directories(scratch / "root");
     const std::string package = (scratch / "root" / "package.bin").string();
-    WritePackage(package, bytes);
+    if (!WritePackage(tools.string(), package, bytes)) {
+        std::printf("the package could not be signed\n");
+        return {0, 0};
+    }
     const RoundPlan plan{kLoopbackRounds, (scratch / "out.bin").string(),
                          (scratch / "time").string(), Utils::GetFileMd5(package)};
     PackageServerProcess server;
@@ -109,6 +117,9 @@ std::vector<double> RunLoopback(const fs::path& tools, const fs::path& scratch, 
         {"curl, then md5sum", "sh -c \"curl -s -f -L -o TARGET " + url + " && md5sum TARGET\""},
         {"md5sum alone", "md5sum " + Quote(package), false},
         {"curl", "curl -s -f -L -o TARGET " + url},
+        {"download-run --type 1 --unsigned", run + " --type 1 --unsigned " + url + " TARGET"},
+        {"download-run --type 3 --unsigned", run + " --type 3 --unsigned " + url + " TARGET"},
+        {"download-run --type 2 --unsigned", run + " --type 2 --unsigned " + url + " TARGET"},
     };
     RunRounds(contenders, plan);
     const double bound = std::max(contenders[4].best, contenders[5].best);
@@ -117,6 +128,10 @@ std::vector<double> RunLoopback(const fs::path& tools, const fs::path& scratch, 
     peakKiB = std::max(contenders[0].peakKiB, contenders[1].peakKiB);
     fs::remove(package);
     if (!AllCorrect(contenders)) return {0, 0};
+    std::printf("signature check: time with it over without, type 1 %.3f, type 3 %.3f, "
+                "type 2 %.3f (goal at most 1.05)\n",
+                contenders[0].best / contenders[6].best, contenders[1].best / contenders[7].best,
+                contenders[2].best / contenders[8].best);
     return {bound / contenders[0].best, bound / contenders[1].best};
 }
 
@@ -124,7 +139,7 @@ std::vector<double> RunLoopback(const fs::path& tools, const fs::path& scratch, 
 std::vector<double> RunLimited(const fs::path& tools, const fs::path& scratch, size_t bytes,
                                long& peakKiB) {
     const fs::path staging = scratch / "pkg.bin";
-    WritePackage(staging.string(), bytes);
+    if (!WritePackage(tools.string(), staging.string(), bytes)) return {0, 0, 0, 0};
     const std::string md5 = Utils::GetFileMd5(staging.string());
     // The installer takes the expected MD5 from the final URL's second-to-last segment.
     const std::string path = "/files/" + md5 + "/pkg.bin";

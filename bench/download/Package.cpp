@@ -1,12 +1,17 @@
 #include "Package.h"
 
+#include "Contender.h"
+
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <vector>
 
-void WritePackage(const std::string& path, size_t bytes) {
-    std::ofstream out(path, std::ios::binary);
+bool WritePackage(const std::string& tools, const std::string& path, size_t bytes) {
+    const std::string body = path + ".unsigned";
+    std::ofstream out(body, std::ios::binary);
     std::mt19937_64 random(2024);
     std::vector<uint64_t> chunk((size_t{1} << 20) / sizeof(uint64_t));
     const size_t chunkBytes = chunk.size() * sizeof(uint64_t);
@@ -15,4 +20,10 @@ void WritePackage(const std::string& path, size_t bytes) {
         const size_t n = bytes - written < chunkBytes ? bytes - written : chunkBytes;
         out.write(reinterpret_cast<const char*>(chunk.data()), static_cast<std::streamsize>(n));
     }
+    out.close();
+    const std::string command = Quote(tools + "/sign-package") + " " + Quote(body) + " " +
+                                Quote(path) + " > /dev/null";
+    const bool signedOk = out && std::system(command.c_str()) == 0;
+    std::remove(body.c_str());
+    return signedOk;
 }

@@ -34,18 +34,6 @@ struct Served {
     std::unique_ptr<PackageServer> server;
 };
 
-std::string Signed(const std::string& content) {
-    testing_support::ScratchDir dir;
-    testing_support::WriteFile(dir / "in", content);
-    testing_support::SignWithTestPublisher(dir / "in", dir / "out");
-    return ReadFileBytes(dir / "out");
-}
-
-std::string Flipped(std::string bytes, size_t at) {
-    bytes[at] = static_cast<char>(bytes[at] ^ 0x01);
-    return bytes;
-}
-
 TEST(PackageCheck, AnUnsignedPackageFailsForGoodOnEveryType) {
     Served served(MakeContent(3 << 20));
     for (const int type : kTypes) {
@@ -73,6 +61,20 @@ TEST(PackageCheck, AnUnsignedPackageFailsForGoodOnEveryType) {
 }
 
 #ifndef _WIN32
+
+// The test publisher signs a trailer onto any bytes here; on Windows only a
+// program can carry a signature, and the end-to-end tests install signed ones.
+std::string Signed(const std::string& content) {
+    testing_support::ScratchDir dir;
+    testing_support::WriteFile(dir / "in", content);
+    testing_support::SignWithTestPublisher(dir / "in", dir / "out");
+    return ReadFileBytes(dir / "out");
+}
+
+std::string Flipped(std::string bytes, size_t at) {
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x01);
+    return bytes;
+}
 
 TEST(PackageCheck, ASignedPackagePassesAndAnAlteredOneIsRefusedOnEveryType) {
     const std::string content = Signed(MakeContent(3 << 20, 7));

@@ -92,6 +92,39 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailingDownload,
                              return std::string(info.param.name);
                          });
 
+class AlteredPackage : public InstallerTest, public testing::WithParamInterface<int> {};
+
+// A package changed after its publisher signed it never runs: the generic box
+// says so (trying again would fetch the same bytes) and the user is back on
+// the start page; the reports name the reason.
+TEST_P(AlteredPackage, IsRefusedWithItsBoxAndNeverRuns) {
+    MakePackage(kOnePackage);
+    TamperWithPackage();
+    Configure(GetParam());
+    Launch();
+    Click(0, "defaultInstallBtn");
+    AnswerBox(kMessageBox2Tree, "closebtn");
+    WaitForPage(0);
+    EXPECT_FALSE(fs::exists(fs::path(sandbox->DefaultFolder()) / "product.txt"));
+    EXPECT_FALSE(fs::exists(fs::path(sandbox->DefaultFolder()) / "__Package_Quillmark.exe"));
+    EXPECT_EQ(sandbox->Recorded(L"InstallPath"), L"<none>");
+    EXPECT_EQ(Downloads().size(), 1u) << "no second attempt";
+
+    Click(0, "closebtn");
+    AnswerBox(kExitTipTree, "okBtn");
+    EXPECT_EQ(ExitCode(), 0u);
+    const auto events = Events();
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const std::string& event) {
+        return event.rfind("KxEventTask 下载失败原因 | :1.code=0；2.msg=安装包签名校验失败：", 0) == 0;
+    })) << testing::PrintToString(events);
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const std::string& event) {
+        return event.find("2.msg=安装包签名校验失败；") != std::string::npos;
+    })) << testing::PrintToString(events);
+    EXPECT_FALSE(HasTask(events, "安装成功"));
+}
+
+INSTANTIATE_TEST_SUITE_P(DownloadTypes, AlteredPackage, testing::Values(1, 2, 3));
+
 TEST_F(InstallerTest, AFailingPackageShowsItsMessageAndReturnsToTheStartPage) {
     MakePackage("out Progress=0.5\nout Error=disk full\nexit 1\n");
     Configure();

@@ -82,6 +82,14 @@ void InstallerTest::MakePackage(const std::string& script, const fs::path& attac
     pipeline_test::MakeFake("fake-package", script, dir / "server" / "pkg.exe", attach);
 }
 
+void InstallerTest::TamperWithPackage() {
+    const fs::path package = dir / "server" / "pkg.exe";
+    std::string bytes = download_tests::ReadFileBytes(package);
+    ASSERT_FALSE(bytes.empty());
+    bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x01);
+    testing_support::WriteFile(package, bytes);
+}
+
 fs::path InstallerTest::MakeInstalledCopy(const std::string& uninstallerScript) {
     const fs::path old = dir / "old" / "Quillmark";
     fs::create_directories(old);

@@ -30,6 +30,9 @@ protected:
     // The fake package the server hands out, playing the script; a file
     // attached makes it that much larger.
     void MakePackage(const std::string& script, const std::filesystem::path& attach = {});
+    // Changes one byte in the middle of the package on the server, after it
+    // was signed, as someone on the way could.
+    void TamperWithPackage();
     // An installed copy in its own folder, recorded as the installer finds
     // one, whose uninstaller plays the script; returns its folder.
     std::filesystem::path MakeInstalledCopy(const std::string& uninstallerScript);

@@ -174,6 +174,7 @@ enum class Obstacle {
     kProductRunning,
     kUninstallerRunning,
     kOldCopyInUse,  // an installed copy whose uninstaller fails
+    kAlteredPackage,  // the package changed after it was signed
 };
 
 struct RefusalCase {
@@ -203,6 +204,9 @@ protected:
                 return L"";
             case Obstacle::kOldCopyInUse:
                 MakeInstalledCopy("out Error=old copy in use\n");
+                return L"";
+            case Obstacle::kAlteredPackage:
+                TamperWithPackage();
                 return L"";
             case Obstacle::kNone:
                 break;
@@ -259,6 +263,9 @@ INSTANTIATE_TEST_SUITE_P(
                     kExitDownloadFailed, "download: ", false, "KxEventTask 下载失败原因 | 1.code="},
         RefusalCase{"ChecksumMismatch", Obstacle::kNone, "?md5=wrong", kOnePackage,
                     kExitDownloadFailed, "download: ", true, "KxEventTask 下载失败原因"},
+        RefusalCase{"PackageNotSigned", Obstacle::kAlteredPackage, "", kOnePackage,
+                    kExitPackageNotSigned, "download: 安装包签名校验失败 (code ", true,
+                    "KxEventTask 下载失败原因 | :1.code=0；2.msg=安装包签名校验失败："},
         RefusalCase{"PackageFails", Obstacle::kNone, "",
                     "out Progress=0.5\nout Error=disk full\nexit 1\n", kExitPackageFailed,
                     "install: disk full (code 1000)", true,
