@@ -59,14 +59,14 @@ void CWinDownloader::Run() {
         Utils::StartsWith(url, L"file:///") ? url : Utils::UrlEncode(url);
     int32_t result = platform::kUrlDownloadOk;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        bindCallback.Restart();
         result = platform::UrlDownloadToFile(requestUrl, targetPath, bindCallback,
                                              TrustedAuthorityFile());
         if (result == platform::kUrlDownloadOk) {
-            // The system wrote the file: the check reads it.
             const auto report = [this](int code, double value, const wchar_t* text) {
                 Report(code, value, text);
             };
-            if (PackageAccepted(check, platform::PackageSignature(), targetPath, report)) {
+            if (PackageAccepted(check, bindCallback.Signature(), targetPath, report)) {
                 Report(DL_CODE_SUCCESS, 0.0, kUrlDownloadText);
             }
             return;

@@ -2,6 +2,7 @@
 // The system's own URL download into a file (Win32: URLDownloadToFileW with a
 // bind-status callback; POSIX: a small libcurl transfer with the same
 // contract). Redirects are followed; the target file is written directly.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,9 @@ public:
     virtual ~UrlDownloadSink() = default;
     // Bytes so far and in all (0 while unknown); false aborts the download.
     virtual bool OnProgress(uint64_t progress, uint64_t progressMax) = 0;
+    // The file's bytes in order, as they are written (POSIX). The system's
+    // download (Win32) writes the file without showing them: never called there.
+    virtual void OnBytes(const char* data, size_t bytes) = 0;
 };
 
 // HRESULT values the download returns.

@@ -121,9 +121,9 @@ platform::SignatureResult CheckAfterAlteringTheFile(const platform::PackageSigna
     return followed.Verify(path);
 }
 
-TEST(PackageCheck, TheCurlDownloadsCheckTheBytesAsTheyArrivedWithoutReadingThemAgain) {
+TEST(PackageCheck, EveryTypeChecksTheBytesAsTheyArrivedWithoutReadingThemAgain) {
     Served served(Signed(MakeContent(5 << 20, 9)));
-    for (const int type : {1, 3}) {
+    for (const int type : kTypes) {
         SCOPED_TRACE("type " + std::to_string(type));
         DownloadRecorder recorder(type, served.Url(), served.dir / "p.exe",
                                   CheckAfterAlteringTheFile);
@@ -131,11 +131,6 @@ TEST(PackageCheck, TheCurlDownloadsCheckTheBytesAsTheyArrivedWithoutReadingThemA
         ASSERT_TRUE(recorder.WaitFinal());
         EXPECT_EQ(recorder.Milestones().back().code, DL_CODE_SUCCESS);
     }
-    // The system downloader writes the file itself: its check reads it.
-    DownloadRecorder system(2, served.Url(), served.dir / "p.exe", CheckAfterAlteringTheFile);
-    system.Start();
-    ASSERT_TRUE(system.WaitFinal());
-    EXPECT_EQ(system.Milestones().back().value, platform::kSignatureMismatch);
 }
 
 #endif

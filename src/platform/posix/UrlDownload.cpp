@@ -10,14 +10,19 @@ namespace platform {
 
 namespace {
 
-size_t WriteToFile(char* data, size_t size, size_t count, void* file) {
-    return std::fwrite(data, size, count, static_cast<FILE*>(file)) * size;
-}
-
 struct Transfer {
     CURL* curl;
+    FILE* file;
     UrlDownloadSink& sink;
 };
+
+size_t WriteToFile(char* data, size_t size, size_t count, void* transfer) {
+    auto* self = static_cast<Transfer*>(transfer);
+    const size_t bytes = size * count;
+    if (std::fwrite(data, 1, bytes, self->file) != bytes) return 0;
+    self->sink.OnBytes(data, bytes);
+    return bytes;
+}
 
 int Progress(void* transfer, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
     auto* self = static_cast<Transfer*>(transfer);
@@ -68,14 +73,14 @@ int32_t UrlDownloadToFile(const std::wstring& url, const std::wstring& targetPat
         return kUrlDownloadCannotWrite;
     }
     const std::string narrowUrl = ToUtf8(url);
-    Transfer transfer{curl, sink};
+    Transfer transfer{curl, file, sink};
     int options = curl_easy_setopt(curl, CURLOPT_URL, narrowUrl.c_str());
     options |= curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     options |= curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     options |= curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 60L);
     options |= curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 256L << 10);
     options |= curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteToFile);
-    options |= curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
+    options |= curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
     options |= curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     options |= curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Progress);
     options |= curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
