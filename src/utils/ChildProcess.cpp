@@ -1,8 +1,6 @@
 #include "utils/ChildProcess.h"
 
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <algorithm>
 #include <utility>
 
 #include "platform/Pipe.h"
@@ -10,28 +8,12 @@
 
 namespace Utils {
 
-// Reads the error stream to its end on a thread of its own. The thread shares
-// this record with the ChildProcess, so either may be gone first: Close never
-// waits for a child that keeps its error stream open.
-struct ChildProcess::ErrorReader {
-    std::mutex lock;
-    std::condition_variable finished;
-    bool done = false;
-    std::string text;
+namespace {
 
-    static void Run(std::shared_ptr<ErrorReader> reader, platform::NativeHandle readEnd) {
-        char buffer[4096];
-        for (long n; (n = platform::ReadHandle(readEnd, buffer, sizeof buffer)) > 0;) {
-            std::lock_guard<std::mutex> guard(reader->lock);
-            const size_t room = kMaxErrorOutput - reader->text.size();
-            reader->text.append(buffer, std::min(room, static_cast<size_t>(n)));
-        }
-        platform::CloseHandle(readEnd);
-        std::lock_guard<std::mutex> guard(reader->lock);
-        reader->done = true;
-        reader->finished.notify_all();
-    }
-};
+// How long the error reader waits for bytes before it looks whether to stop.
+constexpr int kErrorPollMs = 20;
+
+}  // namespace
 
 ChildProcess::ChildProcess() = default;
 
@@ -59,10 +41,24 @@ void ChildProcess::Start(const std::wstring& line) {
     platform::CloseHandle(errPipe.writeEnd);
     platform::CloseHandle(inPipe.readEnd);
 
-    errorReader_ = std::make_shared<ErrorReader>();
-    std::thread(&ErrorReader::Run, errorReader_,
-                std::exchange(errPipe.readEnd, platform::kNoHandle))
-        .detach();
+    errorReader_ = std::thread(&ChildProcess::ReadErrors, this,
+                               std::exchange(errPipe.readEnd, platform::kNoHandle));
+}
+
+void ChildProcess::ReadErrors(platform::NativeHandle readEnd) {
+    char buffer[4096];
+    while (!stopReading_) {
+        if (!platform::WaitReadable(readEnd, kErrorPollMs)) continue;
+        const long n = platform::ReadHandle(readEnd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        std::lock_guard<std::mutex> guard(errorLock_);
+        const size_t room = kMaxErrorOutput - errorText_.size();
+        errorText_.append(buffer, std::min(room, static_cast<size_t>(n)));
+    }
+    platform::CloseHandle(readEnd);
+    std::lock_guard<std::mutex> guard(errorLock_);
+    errorDone_ = true;
+    errorEnded_.notify_all();
 }
 
 bool ChildProcess::WriteInput(std::string_view data) {
@@ -80,18 +76,21 @@ void ChildProcess::CloseInput() {
 }
 
 std::string ChildProcess::ErrorOutput() {
-    if (!errorReader_) return {};
-    std::unique_lock<std::mutex> guard(errorReader_->lock);
-    errorReader_->finished.wait(guard, [&] { return errorReader_->done; });
-    return errorReader_->text;
+    if (!errorReader_.joinable()) return {};
+    std::unique_lock<std::mutex> guard(errorLock_);
+    errorEnded_.wait(guard, [&] { return errorDone_; });
+    return errorText_;
 }
 
 void ChildProcess::Close() {
+    if (errorReader_.joinable()) {
+        stopReading_ = true;
+        errorReader_.join();
+    }
     process.Close();
     errPipe.Close();
     outPipe.Close();
     inPipe.Close();
-    errorReader_.reset();
 }
 
 }  // namespace Utils

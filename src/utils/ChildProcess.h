@@ -1,7 +1,10 @@
 #pragma once
-#include <memory>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/Process.h"
 #include "utils/Pipe.h"
@@ -47,8 +50,9 @@ public:
     // ended (the child and whoever shares the stream have closed it).
     std::string ErrorOutput();
 
-    // Closes the process and every pipe end still open. A child still
-    // running goes on without its pipes.
+    // Closes the process and every pipe end still open, after the error
+    // stream's reader has stopped (within a few milliseconds, whether or not
+    // the stream has ended). A child still running goes on without its pipes.
     void Close();
 
     std::wstring commandLine;
@@ -58,8 +62,16 @@ public:
     platform::Process process;
 
 private:
-    struct ErrorReader;
-    std::shared_ptr<ErrorReader> errorReader_;
+    void ReadErrors(platform::NativeHandle readEnd);
+
+    // The error stream's reader. It never outlives the object: a thread left
+    // to end by itself could still be ending while the process exits.
+    std::thread errorReader_;
+    std::atomic<bool> stopReading_{false};
+    std::mutex errorLock_;
+    std::condition_variable errorEnded_;
+    bool errorDone_ = false;  // under errorLock_
+    std::string errorText_;   // under errorLock_
 };
 
 }  // namespace Utils

@@ -102,6 +102,24 @@ TEST(ChildProcess, TenMegabytesOnBothStreamsNeverBlockTheReader) {
 
 // A second child must not inherit the parent's end of the first child's
 // input: the first child would then never see the end of its input.
+// The error stream's reader stops with the object even while the child still
+// holds the stream open (here: waiting for input, which the close ends). A
+// Close that waited for the stream's end would never return.
+TEST(ChildProcess, ClosingWhileTheChildHoldsItsErrorStreamReturns) {
+    Utils::ChildProcess child;
+    child.Start(ChildCommandLine("EchoChild", {"out", "err", "0"}));
+    std::string out;
+    char buffer[8];
+    while (out.size() < 3) {
+        const long n = platform::ReadHandle(child.outPipe.readEnd, buffer, 3 - out.size());
+        ASSERT_GT(n, 0);
+        out.append(buffer, static_cast<size_t>(n));
+    }
+    EXPECT_EQ(out, "out");
+    EXPECT_EQ(child.ExitCode(), platform::kStillActive);
+    child.Close();
+}
+
 TEST(ChildProcess, ParentEndsAreNotInheritedByLaterChildren) {
     Utils::ChildProcess first;
     first.Start(ChildCommandLine("EchoChild", {"", "", "3"}));
