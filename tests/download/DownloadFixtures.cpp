@@ -47,11 +47,13 @@ std::filesystem::path NextServerLog(const std::filesystem::path& root) {
 
 }  // namespace
 
-PackageServer::PackageServer(const std::filesystem::path& root, int port)
+PackageServer::PackageServer(const std::filesystem::path& root, int port,
+                             const std::wstring& options)
     : log_(NextServerLog(root)),
       server_(QM_PACKAGE_SERVER, L"--root " + platform::QuoteArgument(root.wstring()) +
                                      L" --port " + std::to_wstring(port) + L" --log " +
-                                     platform::QuoteArgument(log_.wstring())) {}
+                                     platform::QuoteArgument(log_.wstring()) +
+                                     (options.empty() ? L"" : L" " + options)) {}
 
 void PackageServer::Stop() {
     server_.Stop();

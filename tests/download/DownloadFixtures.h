@@ -26,7 +26,9 @@ std::string NarrowPath(const std::filesystem::path& path);
 // The package-server tool serving one folder; ended with the object.
 class PackageServer {
 public:
-    explicit PackageServer(const std::filesystem::path& root, int port = 0);
+    // options: more of the tool's command-line options ("--no-validators").
+    explicit PackageServer(const std::filesystem::path& root, int port = 0,
+                           const std::wstring& options = L"");
 
     int port() const { return server_.port(); }
     // "http://127.0.0.1:<port>" followed by the path.

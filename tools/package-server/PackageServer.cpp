@@ -11,6 +11,7 @@
 
 #include "HttpHead.h"
 #include "ServeConnections.h"
+#include "Validators.h"
 #include "utils/Md5.h"
 
 namespace package_server {
@@ -146,10 +147,14 @@ bool PackageServer::SendFile(platform::Socket& connection, const Request& reques
         return SendStatus(connection, request, 404);
     }
 
+    const Validators validators =
+        validators_ ? ValidatorsOf(root_ + "/" + name, size) : Validators{};
     Range range{0, size - 1};
     int answer = 200;
     const std::string rangeHeader = request.Header("range");
-    if (!rangeHeader.empty() && request.Parameter("norange").empty()) {
+    const std::string ifRange = request.Header("if-range");
+    const bool sameFile = !validators_ || ifRange.empty() || IfRangeMatches(ifRange, validators);
+    if (!rangeHeader.empty() && request.Parameter("norange").empty() && sameFile) {
         if (!ParseRange(rangeHeader, size, range)) {
             Log(request, 416);
             return SendStatus(connection, request, 416,
@@ -161,6 +166,10 @@ bool PackageServer::SendFile(platform::Socket& connection, const Request& reques
     const long long length = size == 0 ? 0 : range.last - range.first + 1;
     std::string headers = tools::StatusLine(answer) +
                           "Content-Type: application/octet-stream\r\nAccept-Ranges: bytes\r\n";
+    if (!validators.etag.empty()) {
+        headers += "ETag: " + validators.etag + "\r\nLast-Modified: " + validators.lastModified +
+                   "\r\n";
+    }
     if (answer == 206) {
         headers += "Content-Range: bytes " + std::to_string(range.first) + "-" +
                    std::to_string(range.last) + "/" + std::to_string(size) + "\r\n";

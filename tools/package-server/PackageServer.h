@@ -1,7 +1,9 @@
 #pragma once
 // Serves the files of one folder as packages: /download/<name> redirects to
 // /files/<md5>/<name>, which answers with the file (whole or by range), with
-// the faults that the request's query asks for.
+// the faults that the request's query asks for. With validators (ETag,
+// Last-Modified), a range asked for with If-Range of a file that has changed
+// since gets the whole new file; without them, If-Range is not looked at.
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -14,7 +16,8 @@ namespace package_server {
 
 class PackageServer {
 public:
-    PackageServer(std::string root, FILE* log) : root_(std::move(root)), log_(log) {}
+    PackageServer(std::string root, FILE* log, bool validators)
+        : root_(std::move(root)), log_(log), validators_(validators) {}
 
     // Answers requests on the connection until the peer closes or a fault ends it.
     void Serve(platform::Socket& connection);
@@ -32,6 +35,7 @@ private:
 
     std::string root_;
     FILE* log_;
+    bool validators_;
     std::mutex lock_;
     std::map<std::string, std::pair<long long, std::string>> md5s_;
     std::map<std::string, long> gets_;

@@ -12,6 +12,7 @@
 namespace {
 
 const char kHelp[] = R"(usage: package-server --root DIR [--port N] [--log FILE] [--exit-on-eof]
+                      [--no-validators]
 
 Serves the files of DIR over HTTP/1.1 on 127.0.0.1 (port 0 or no --port picks
 one). The first line printed is "port=N".
@@ -36,6 +37,11 @@ Faults, chosen per request by query parameters (they survive the redirect):
   md5=wrong   redirect with 32 zeros as the MD5
   md5=short   redirect with a 31-character MD5
 
+Files are served with validators, as nginx does: a strong ETag (the file's
+modification time and size) and Last-Modified. A Range with an If-Range that
+no longer names the file (another ETag or date) gets the whole file with 200.
+--no-validators sends neither and honours a Range whatever its If-Range says.
+
 --log FILE appends one line per request: METHOD TARGET STATUS RANGE ("-" for none).
 --exit-on-eof ends the server when its standard input closes, so a test that
 starts it cannot leave it behind.
@@ -46,6 +52,7 @@ struct Options {
     long port = 0;
     std::string log;
     bool exitOnEof = false;
+    bool validators = true;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -53,6 +60,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         const std::string name = argv[i];
         if (name == "--exit-on-eof") {
             options.exitOnEof = true;
+            continue;
+        }
+        if (name == "--no-validators") {
+            options.validators = false;
             continue;
         }
         if (i + 1 >= argc) return false;
@@ -98,7 +109,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << "port=" << listener.LocalPort() << std::endl;
-    package_server::PackageServer server(options.root, log);
+    package_server::PackageServer server(options.root, log, options.validators);
     tools::ServeConnections(listener, options.exitOnEof,
                             [&server](platform::Socket& connection) { server.Serve(connection); });
 }
