@@ -54,6 +54,25 @@ std::string HeaderAnswer::Md5() const {
     return GetUrlMd5(finalUrl);
 }
 
+namespace {
+
+// The value of a header of the last answer on the handle; empty when absent.
+std::string LastAnswerHeader(CURL* handle, const char* name) {
+    curl_header* header = nullptr;
+    if (curl_easy_header(handle, name, 0, CURLH_HEADER, -1, &header) != CURLHE_OK || !header) {
+        return {};
+    }
+    return header->value;
+}
+
+std::string Validator(CURL* handle) {
+    const std::string etag = LastAnswerHeader(handle, "ETag");
+    if (!etag.empty() && etag.rfind("W/", 0) != 0) return etag;
+    return LastAnswerHeader(handle, "Last-Modified");
+}
+
+}  // namespace
+
 HeaderAnswer ReadHeaderAnswer(CURL* handle) {
     HeaderAnswer answer;
     if (!handle) {
@@ -69,5 +88,6 @@ HeaderAnswer ReadHeaderAnswer(CURL* handle) {
     if (answer.lengthQuery == CURLE_OK) answer.length = static_cast<double>(length);
     answer.statusQuery = curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &answer.status);
     if (answer.statusQuery != CURLE_OK) answer.status = 0;
+    answer.validator = Validator(handle);
     return answer;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Header-only requests, as both libcurl downloaders ask a server about the
 // package before fetching it: the final URL after redirects (which carries
-// the package's MD5), the length and the response status, never the body.
+// the package's MD5), the length, the response status and the validator that
+// tells a later request whether the package is still the same, never the body.
 #include <atomic>
 #include <string>
 
@@ -30,6 +31,10 @@ struct HeaderAnswer {
     CURLcode lengthQuery = CURLE_OK;  // result of reading the length
     long status = 0;                 // response status; 0 when none was read
     CURLcode statusQuery = CURLE_OK;  // result of reading the status
+    // The final answer's ETag when it is strong, else its Last-Modified date;
+    // empty when it has neither. (A weak ETag promises the same meaning, not
+    // the same bytes, so it cannot vouch for bytes joined across requests.)
+    std::string validator;
 
     // The status was read and is from 200 to 399.
     bool StatusAccepted() const;

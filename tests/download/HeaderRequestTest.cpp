@@ -81,6 +81,27 @@ TEST(HeaderRequest, LearnsWhatEachAnswerSays) {
     for (const auto& line : server.LogLines()) EXPECT_EQ(line.rfind("HEAD ", 0), 0u) << line;
 }
 
+// The final answer's validator, after the redirect (whose answer has none),
+// and nothing from a server that sends none.
+TEST(HeaderRequest, KeepsTheFinalAnswersValidator) {
+    testing_support::ScratchDir dir;
+    std::filesystem::create_directory(dir / "root");
+    testing_support::WriteFile(dir / "root" / "p.bin", MakeContent(300000));
+    PackageServer withValidators(dir / "root");
+    PackageServer without(dir / "root", 0, L"--no-validators");
+    CURLcode performed = CURLE_OK;
+    const auto url = [](const PackageServer& server) {
+        return Utils::ToNarrow(server.Url("/download/p.bin"), Utils::kUtf8CodePage);
+    };
+    const HeaderAnswer answer = Ask(url(withValidators), HeaderMode::FollowRedirects, performed);
+    ASSERT_EQ(performed, CURLE_OK);
+    // The server's strong ETag: "<time hex>-<size hex>".
+    ASSERT_FALSE(answer.validator.empty());
+    EXPECT_EQ(answer.validator.front(), '"');
+    EXPECT_NE(answer.validator.find("-493e0\""), std::string::npos) << answer.validator;
+    EXPECT_EQ(Ask(url(without), HeaderMode::FollowRedirects, performed).validator, "");
+}
+
 TEST(HeaderRequest, ACancelledOwnerEndsTheRequest) {
     testing_support::ScratchDir dir;
     std::filesystem::create_directory(dir / "root");
