@@ -119,7 +119,8 @@ private:
                             record.text == kSignatureFailedText ? kExitPackageNotSigned
                                                                 : kExitDownloadFailed);
             case DL_CODE_RETRY:
-                Say(L"download starts again");
+                // What cut it short, for whoever reads the log afterwards.
+                Say(L"download starts again: " + Described(record, L"the transfer failed"));
                 break;
             case DL_CODE_MESSAGE:
                 ReportFailure(record, true);
