@@ -8,9 +8,11 @@
 #include "download/CurlHelpers.h"
 #include "download/CurlSetup.h"
 #include "download/DownloadReporter.h"
+#include "download/Downloader.h"
 #include "download/HashingFileWriter.h"
 #include "download/HeaderRequest.h"
 #include "download/PartFile.h"
+#include "download/ResumeRecord.h"
 #include "utils/DebugLog.h"
 #include "utils/Encoding.h"
 #include "utils/Format.h"
@@ -19,10 +21,6 @@ namespace {
 
 constexpr long kConnectTimeoutSeconds = 60;
 
-size_t AppendToFile(char* data, size_t size, size_t count, void* writer) {
-    return static_cast<HashingFileWriter*>(writer)->Write(data, size * count);
-}
-
 }  // namespace
 
 CurlClient::CurlClient(std::wstring url, std::wstring filePath, void*, void* owner,
@@ -30,7 +28,7 @@ CurlClient::CurlClient(std::wstring url, std::wstring filePath, void*, void* own
     : url(std::move(url)), filePath(std::move(filePath)), owner(owner), progressFn(progressFn) {}
 
 CurlClient::~CurlClient() {
-    std::remove(Utils::ToNarrow(GetFilePath(true), Utils::kAnsiCodePage).c_str());
+    if (!resumable) std::remove(Utils::ToNarrow(GetFilePath(true), Utils::kAnsiCodePage).c_str());
     cancelled = true;
     url.clear();
     filePath.clear();
@@ -38,7 +36,7 @@ CurlClient::~CurlClient() {
 }
 
 std::wstring CurlClient::GetFilePath(bool part) const {
-    return part ? filePath + L".part" : filePath;
+    return part ? PartPath(filePath) : filePath;
 }
 
 int CurlClient::Start() {
@@ -52,6 +50,7 @@ int CurlClient::Start() {
         const CurlHandle head = Head(narrowUrl);
         realUrl = GetRealUrl(head.get());
         fileLength = head ? GetDownloadFileLength(head.get()) : -1.0;
+        validator = ReadHeaderAnswer(head.get()).validator;
     }
     if (realUrl.empty() || fileLength < kMinimumLength) {
         realUrl = GetRealUrl_Str(narrowUrl);
@@ -64,6 +63,10 @@ int CurlClient::Start() {
     std::unique_ptr<HashingFileWriter> writer;
     fileMd5.clear();
     fileSignature = std::make_unique<platform::PackageSignature>();
+    if (fileLength >= kMinimumLength && !resumeSettled) SettleResume(partPath);
+    // A part longer than the package is not of this package.
+    if (fileLength >= kMinimumLength && PartFileSize(partPath) > static_cast<int64_t>(fileLength))
+        ForgetPart(partPath);
     if (fileLength < kMinimumLength) {
         result = kLengthTooSmall;
     } else if (!(curl = NewCurlHandle())) {
@@ -74,9 +77,16 @@ int CurlClient::Start() {
         resumeOffset = PartFileSize(partPath);
         writer = std::make_unique<HashingFileWriter>(file.get(), partPath, resumeOffset,
                                                      *fileSignature);
-        headers = MakeHeaderList({"Connection: keep-alive", "Accept-Encoding: gzip, deflate"});
-        result = SetTransferOptions(headers.get(), writer.get());
-        if (result == 0) {
+        std::vector<std::string> fields = {"Connection: keep-alive", "Accept-Encoding: gzip, deflate"};
+        if (resumeOffset > 0 && !validator.empty()) fields.push_back("If-Range: " + validator);
+        headers = MakeHeaderList(fields);
+        this->writer = writer.get();
+        answerChecked = false;
+        packageChanged = false;
+        result = SetTransferOptions(headers.get());
+        // A part that holds the whole package (its process ended before the
+        // rename) needs no transfer.
+        if (result == 0 && resumeOffset < static_cast<int64_t>(fileLength)) {
             result = curl_easy_perform(curl.get());
             NoteProxyFailure(curl.get(), result);
         }
@@ -84,10 +94,16 @@ int CurlClient::Start() {
 
     DEBUG_LOG(L"error:%d:%s", result, CurlErrorText(result));
     curl.reset();
+    this->writer = nullptr;
     // Whatever arrived goes to the part file, so that the next attempt resumes after it.
     const bool written = !writer || writer->Finish();
     if (!file.Close() && result == 0) result = CURLE_WRITE_ERROR;
     if (result == 0 && !written) result = CURLE_WRITE_ERROR;
+    if (packageChanged) {
+        DEBUG_LOG(L"the package changed on the server; starting over");
+        ForgetPart(partPath);
+        realUrl.clear();
+    }
     if (result == 0) {
         fileMd5 = Utils::Md5::ToHex(writer->State().Final());
         std::remove(targetPath.c_str());
@@ -95,12 +111,47 @@ int CurlClient::Start() {
         // moved one: the missing target fails its check, and a retry starts over
         // instead of asking for a range past the end.
         if (std::rename(partPath.c_str(), targetPath.c_str()) != 0) std::remove(partPath.c_str());
+        // The target is complete: what follows is checked, and a retry starts from zero.
+        std::remove(ResumeRecordPath(targetPath).c_str());
+        resumeSettled = false;
+        resumable = false;
     }
     DEBUG_LOG(L"end download");
     return result;
 }
 
-int CurlClient::SetTransferOptions(curl_slist* headers, HashingFileWriter* writer) {
+void CurlClient::SettleResume(const std::string& partPath) {
+    const std::string targetPath = Utils::ToNarrow(filePath, Utils::kAnsiCodePage);
+    const ResumeRecord current{GetUrlMd5(realUrl), static_cast<int64_t>(fileLength), validator};
+    if (!AdoptResumeRecord(ResumeRecordPath(targetPath), current)) std::remove(partPath.c_str());
+    resumeSettled = true;
+    resumable = current.Resumable();
+}
+
+void CurlClient::ForgetPart(const std::string& partPath) {
+    std::remove(partPath.c_str());
+    std::remove(ResumeRecordPath(Utils::ToNarrow(filePath, Utils::kAnsiCodePage)).c_str());
+    resumeSettled = false;
+    resumable = false;
+}
+
+size_t CurlClient::AppendToFile(char* data, size_t size, size_t count, void* client) {
+    auto* self = static_cast<CurlClient*>(client);
+    if (!self->answerChecked) {
+        self->answerChecked = true;
+        long status = 0;
+        curl_easy_getinfo(self->curl.get(), CURLINFO_RESPONSE_CODE, &status);
+        // The whole file where a range was asked for: the package changed
+        // since the part was written, and these are not its next bytes.
+        if (self->resumeOffset > 0 && status == 200) {
+            self->packageChanged = true;
+            return 0;
+        }
+    }
+    return self->writer->Write(data, size * count);
+}
+
+int CurlClient::SetTransferOptions(curl_slist* headers) {
     CURL* handle = curl.get();
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(handle, CURLOPT_TCP_KEEPALIVE, 1L);
@@ -109,8 +160,8 @@ int CurlClient::SetTransferOptions(curl_slist* headers, HashingFileWriter* write
     curl_easy_setopt(handle, CURLOPT_TIMEOUT, 0L);
     int result = curl_easy_setopt(handle, CURLOPT_URL, realUrl.c_str());
     result |= curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    result |= curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &AppendToFile);
-    result |= curl_easy_setopt(handle, CURLOPT_WRITEDATA, writer);
+    result |= curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &CurlClient::AppendToFile);
+    result |= curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
     result |= curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     result |= curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &CurlClient::ProgressCallback);
     result |= curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
@@ -120,8 +171,8 @@ int CurlClient::SetTransferOptions(curl_slist* headers, HashingFileWriter* write
     result |= ApplyTlsPolicy(handle);
     result |= ApplyProxy(handle, realUrl);
     if (resumeOffset > 0) {
-        result |= curl_easy_setopt(handle, CURLOPT_RESUME_FROM_LARGE,
-                                   static_cast<curl_off_t>(resumeOffset));
+        const std::string range = std::to_string(resumeOffset) + "-";
+        result |= curl_easy_setopt(handle, CURLOPT_RANGE, range.c_str());
     }
     return result;
 }
@@ -211,6 +262,7 @@ double CurlClient::GetDownloadFileLength_Str(const std::string& target) {
             NoteProxyFailure(handle.get(), curl_easy_perform(handle.get()));
             const HeaderAnswer answer = ReadHeaderAnswer(handle.get());
             length = answer.length;
+            validator = answer.validator;
             code = answer.statusQuery;
             if (!answer.StatusAccepted()) ReportLengthFailure(answer.status);
         }

@@ -1,8 +1,12 @@
 #pragma once
 // The libcurl worker of the single-stream downloader: learns the package's
-// final URL and length with header-only requests, then transfers the body into
-// "<target>.part", resuming from what that file already holds, and moves the
-// finished file to the target path.
+// final URL, length and validator with header-only requests, then transfers
+// the body into "<target>.part", resuming from what that file already holds,
+// and moves the finished file to the target path. A part file of an earlier
+// process is resumed only when the record beside it names this very package
+// (ResumeRecord.h); a resumed request carries If-Range, and a server whose
+// package has changed since answers with the whole new one, which ends the
+// attempt: the next one starts from zero with a new header request.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -30,7 +34,7 @@ public:
                ProgressFn progressFn);
     CurlClient(const CurlClient&) = delete;
     CurlClient& operator=(const CurlClient&) = delete;
-    // Deletes the part file.
+    // Deletes the part file unless a record lets a later process resume it.
     ~CurlClient();
 
     // One transfer attempt; 0 when the target file is complete.
@@ -39,6 +43,8 @@ public:
     void Cancel() { cancelled = true; }
 
     std::wstring GetFilePath(bool part) const;
+    // The part file of a download into target.
+    static std::wstring PartPath(const std::wstring& target) { return target + L".part"; }
     const std::string& RealUrl() const { return realUrl; }
     double FileLength() const { return fileLength; }
     int64_t ResumeOffset() const { return resumeOffset; }
@@ -64,7 +70,13 @@ public:
 
 private:
     // The transfer's options on curl; the combined result of those that are checked.
-    int SetTransferOptions(curl_slist* headers, HashingFileWriter* writer);
+    int SetTransferOptions(curl_slist* headers);
+    // Once per package: keeps the part file when its record names this
+    // package, deletes it otherwise.
+    void SettleResume(const std::string& partPath);
+    // Drops the part file and its record; the next attempt writes a new record.
+    void ForgetPart(const std::string& partPath);
+    static size_t AppendToFile(char* data, size_t size, size_t count, void* client);
     void ReportLengthFailure(long status);
     // Remembers a failure of the proxy in a request that just ended on handle.
     void NoteProxyFailure(CURL* handle, int result);
@@ -75,7 +87,13 @@ private:
     ProgressFn progressFn;
     CurlHandle curl;  // the transfer under way
     double fileLength = -1.0;
+    std::string validator;   // of the last header answer
+    bool resumeSettled = false;  // the part file has been checked against its record
+    bool resumable = false;      // the record lets a later process resume the part
     int64_t resumeOffset = -1;
+    HashingFileWriter* writer = nullptr;  // of the transfer under way
+    bool answerChecked = false;           // the transfer's status was looked at
+    bool packageChanged = false;          // a resumed request got the whole file
     int64_t lastProgressTime = 0;
     std::atomic<bool> cancelled{false};
     std::string realUrl;

@@ -23,10 +23,7 @@ CCurlDownloader::CCurlDownloader(DownloadCallback callback, std::wstring url,
       check(check),
       targetPath(std::move(targetPath)),
       url(std::move(url)),
-      client(this->url, this->targetPath, nullptr, this, &CCurlDownloader::OnClientProgress) {
-    // A part file of an earlier process is never resumed.
-    std::remove(Utils::ToNarrow(client.GetFilePath(true), Utils::kAnsiCodePage).c_str());
-}
+      client(this->url, this->targetPath, nullptr, this, &CCurlDownloader::OnClientProgress) {}
 
 CCurlDownloader::~CCurlDownloader() {
     cancelled = true;

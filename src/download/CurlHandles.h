@@ -1,7 +1,8 @@
 #pragma once
 // Owners for libcurl's handles, so that every path frees them.
-#include <initializer_list>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <curl/curl.h>
 
@@ -21,10 +22,10 @@ inline CurlHandle NewCurlHandle() {
 }
 
 // A request header list of the given lines; null when one cannot be added.
-inline CurlHeaderList MakeHeaderList(std::initializer_list<const char*> lines) {
+inline CurlHeaderList MakeHeaderList(const std::vector<std::string>& lines) {
     curl_slist* head = nullptr;
-    for (const char* line : lines) {
-        curl_slist* grown = curl_slist_append(head, line);
+    for (const std::string& line : lines) {
+        curl_slist* grown = curl_slist_append(head, line.c_str());
         if (!grown) {
             curl_slist_free_all(head);
             return nullptr;

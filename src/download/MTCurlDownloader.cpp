@@ -11,6 +11,7 @@
 #include "download/CurlHelpers.h"
 #include "download/CurlSetup.h"
 #include "download/HeaderRequest.h"
+#include "download/ResumeRecord.h"
 #include "download/Verification.h"
 #include "platform/FileAppend.h"
 #include "utils/DebugLog.h"
@@ -46,6 +47,16 @@ bool FlushPart(CMTCurlDownloader::DownloadPartNode& node) {
 
 size_t WritePart(char* data, size_t size, size_t count, void* part) {
     auto* node = static_cast<CMTCurlDownloader::DownloadPartNode*>(part);
+    if (!node->answerChecked) {
+        node->answerChecked = true;
+        long status = 0;
+        curl_easy_getinfo(node->curl.get(), CURLINFO_RESPONSE_CODE, &status);
+        // The whole file instead of the range: these are not the part's bytes.
+        if (status == 200) {
+            node->packageChanged = true;
+            return 0;
+        }
+    }
     if (!node->file || node->start > node->end) return 0;
     const size_t room = static_cast<size_t>(node->end) - static_cast<size_t>(node->start) + 1;
     const size_t bytes = size * count < room ? size * count : room;
@@ -70,9 +81,7 @@ CMTCurlDownloader::CMTCurlDownloader(DownloadCallback callback, std::wstring url
       check(check),
       targetPath(std::move(targetPath)),
       url(std::move(url)) {
-    const std::string target = Utils::ToNarrow(this->targetPath, Utils::kAnsiCodePage);
-    std::remove(target.c_str());
-    DeletePartFiles(target);
+    std::remove(Utils::ToNarrow(this->targetPath, Utils::kAnsiCodePage).c_str());
 }
 
 CMTCurlDownloader::~CMTCurlDownloader() {
@@ -112,12 +121,14 @@ void CMTCurlDownloader::RunDown() {
     const std::string target = Utils::ToNarrow(targetPath, Utils::kAnsiCodePage);
     const std::string narrowUrl = NarrowDownloadUrl(url);
     std::remove(target.c_str());
-    if (!progressReported) DeletePartFiles(target);
+    // Within the process a retry resumes only parts that made progress.
+    if (resumeSettled && !progressReported) DeletePartFiles(target);
 
     if (!(!realUrl.empty() && fileLength >= kMinimumLength) && !getRealDownloadUrl(narrowUrl)) {
         Report(DL_CODE_FAIL, 0.0, FailureText(proxyFailure).c_str());
         return;
     }
+    if (!resumeSettled) SettleResume(target);
 
     int count = fileLength / kPartBytes;
     if (count == 0) count = 1;
@@ -160,6 +171,7 @@ void CMTCurlDownloader::AddPart(const std::string& target, int index, int32_t of
     node->end = offset + size - 1;
     node->curl = NewCurlHandle();
     node->url = realUrl;
+    node->ifRange = &validator;
     if (node->start > node->end) {
         node->state = 0;
     } else {
@@ -232,6 +244,7 @@ bool CMTCurlDownloader::getRealDownloadUrl(const std::string& narrowUrl) {
         DEBUG_LOG(L"Download File real url %s", Utils::ToWide(realUrl, Utils::kUtf8CodePage));
         expectedMd5 = answer.Md5();
     }
+    validator = answer.validator;
     if (answer.lengthQuery == CURLE_OK && answer.StatusAccepted() && answer.length >= 0 &&
         answer.length <= INT32_MAX) {
         fileLength = static_cast<int32_t>(answer.length);
@@ -243,7 +256,7 @@ bool CMTCurlDownloader::getRealDownloadUrl(const std::string& narrowUrl) {
 void CMTCurlDownloader::downloadThreadFun(CMTCurlDownloader* downloader, DownloadPartNode* node) {
     int budget = kPartBudget;
     int result = downloadExe(downloader, node);
-    while (result != 0 && budget > 0 && !downloader->cancelled) {
+    while (result != 0 && budget > 0 && !downloader->cancelled && !node->packageChanged) {
         budget -= result == kPartialFile ? 1 : 2;
         DEBUG_LOG(L"CurlDownLoader Code=%d", result);
         std::this_thread::sleep_for(kPartPause);
@@ -287,8 +300,14 @@ int CMTCurlDownloader::downloadExe(CMTCurlDownloader* downloader, DownloadPartNo
     options |= curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 5L);
     options |= curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kCurlBufferBytes);
     options |= curl_easy_setopt(curl, CURLOPT_RANGE, range.c_str());
+    CurlHeaderList headers;
+    if (!node->ifRange->empty()) {
+        headers = MakeHeaderList({"If-Range: " + *node->ifRange});
+        options |= curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+    }
     if (options != 0) return options;
 
+    node->answerChecked = false;
     int result = curl_easy_perform(curl);
     node->proxyFailure = ProxyFailure(curl, result);
     if (!FlushPart(*node) && result == 0) result = CURLE_WRITE_ERROR;
@@ -343,11 +362,12 @@ void CMTCurlDownloader::waitForFinishThreadFun(CMTCurlDownloader* downloader) {
 
     int32_t firstError = 0;
     std::wstring failureText;
+    bool packageChanged = false;
     for (const auto& node : self.parts) {
-        if (node->state != 0) {
+        packageChanged = packageChanged || node->packageChanged;
+        if (node->state != 0 && firstError == 0) {
             firstError = node->state;
             failureText = FailureText(node->proxyFailure);
-            break;
         }
     }
     const std::string target = Utils::ToNarrow(self.targetPath, Utils::kAnsiCodePage);
@@ -375,7 +395,12 @@ void CMTCurlDownloader::waitForFinishThreadFun(CMTCurlDownloader* downloader) {
     }
     self.hasher->Stop();
     self.ReleaseParts();
-    if (!self.progressReported) self.DeletePartFiles(target);
+    if (packageChanged) {
+        DEBUG_LOG(L"the package changed on the server; starting over");
+        self.ForgetParts(target);
+    } else if (!self.progressReported && !self.resumable) {
+        self.DeletePartFiles(target);
+    }
     if (!self.retried) {
         self.retried = true;
         self.Report(DL_CODE_RETRY, firstError, failureText.c_str());
@@ -383,6 +408,22 @@ void CMTCurlDownloader::waitForFinishThreadFun(CMTCurlDownloader* downloader) {
         self.ResetProgress();
         self.Report(DL_CODE_FAIL, firstError, failureText.c_str());
     }
+}
+
+void CMTCurlDownloader::SettleResume(const std::string& target) {
+    const ResumeRecord current{expectedMd5, fileLength, validator};
+    if (!AdoptResumeRecord(ResumeRecordPath(target), current)) DeletePartFiles(target);
+    resumeSettled = true;
+    resumable = current.Resumable();
+}
+
+void CMTCurlDownloader::ForgetParts(const std::string& target) {
+    DeletePartFiles(target);
+    std::remove(ResumeRecordPath(target).c_str());
+    realUrl.clear();
+    resumeSettled = false;
+    resumable = false;
+    ResetProgress();
 }
 
 void CMTCurlDownloader::ResetProgress() {
@@ -404,7 +445,11 @@ bool CMTCurlDownloader::MergeParts(const std::string& target, std::string& md5) 
     // The part files are renamed and removed only once the hash has let go of them.
     md5 = hasher->Result();
     if (ok) ok = std::rename(first.c_str(), target.c_str()) == 0;
+    // The target is complete or lost: what follows is checked, and a retry starts from zero.
     DeletePartFiles(target);
+    std::remove(ResumeRecordPath(target).c_str());
+    resumeSettled = false;
+    resumable = false;
     return ok;
 }
 

@@ -4,7 +4,11 @@
 // on their own threads, a hash that follows the parts in file order while they
 // arrive, and a finishing thread that joins the parts into the target file
 // while the hash finishes, then checks its MD5. A failed run asks once for a
-// retry, which resumes the part files that survived.
+// retry, which resumes the part files that survived. Part files of an earlier
+// process are resumed only when the record beside them names this very
+// package (ResumeRecord.h). Every range is asked for with If-Range: a server
+// whose package has changed since answers with the whole new one, which ends
+// the run, and the retry starts from zero with a new header request.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -42,6 +46,9 @@ public:
         PartHasher* hasher = nullptr;        // told of every byte written and of the end
         std::unique_ptr<Utils::Thread> thread;
         std::wstring proxyFailure;  // what the proxy did when it failed the last attempt
+        const std::string* ifRange = nullptr;  // the validator, empty when there is none
+        bool answerChecked = false;            // the attempt's status was looked at
+        bool packageChanged = false;           // the server sent the whole file instead
     };
     static constexpr int32_t kPending = -1;
     static constexpr int32_t kOpenFailed = -2;
@@ -78,6 +85,11 @@ private:
     bool MergeParts(const std::string& target, std::string& md5);
     void FailVerification();
     void ResetProgress();
+    // Once per package: keeps the part files when their record names this
+    // package, deletes them otherwise.
+    void SettleResume(const std::string& target);
+    // Drops part files and record; the next run asks the server anew.
+    void ForgetParts(const std::string& target);
     void ReleaseParts();
     void DeletePartFiles(const std::string& target);
     void Report(int code, double value, const wchar_t* text);
@@ -94,6 +106,9 @@ private:
     std::string realUrl;
     int32_t fileLength = -1;
     std::string expectedMd5;
+    std::string validator;       // of the header answer
+    bool resumeSettled = false;  // the part files have been checked against their record
+    bool resumable = false;      // the record lets a later process resume the parts
     double lastProgress = 0.0;       // percent of the last progress report
     bool progressReported = false;   // a progress report since the last reset: parts worth resuming
     std::atomic<int32_t> activeParts{0};

@@ -38,7 +38,14 @@ void CDownloadInstaller::SetParams(std::wstring downloadUrl, std::wstring oldUni
 }
 
 void CDownloadInstaller::Start() {
-    packagePath_ = platform::JoinPath(installDir_, kPackageName);
+    const std::wstring packagePath = platform::JoinPath(installDir_, kPackageName);
+    if (downloader_ && packagePath != packagePath_) {
+        // Another folder: what the last one held is given up, not resumed.
+        downloader_.reset();
+        packageRunner_.reset();
+        DiscardResumableParts(packagePath_);
+    }
+    packagePath_ = packagePath;
     const int downloadType = GetInstallerConfig().DownloadType;
     DEBUG_LOG(L"DL_TYPE=%d\r\n", downloadType);
     if (!downloader_) {

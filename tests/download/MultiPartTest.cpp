@@ -144,13 +144,15 @@ TEST_F(MultiPart, APartFileLongerThanItsPartIsFetchedAgain) {
     EXPECT_TRUE(ReadFileBytes(dir / "out.bin") == content);
 }
 
-TEST_F(MultiPart, ConstructionDeletesTargetAndPartFiles) {
+// The part files wait for the header answer, which decides whether they are resumed.
+TEST_F(MultiPart, ConstructionDeletesTheTargetAndKeepsThePartFiles) {
     for (const char* name : {"out.bin", "out.bin_0", "out.bin_1"}) {
         testing_support::WriteFile(dir / name, "stale");
     }
     DownloadRecorder recorder(3, L"http://127.0.0.1:1/p.bin", dir / "out.bin");
-    for (const char* name : {"out.bin", "out.bin_0", "out.bin_1"}) {
-        EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.bin"));
+    for (const char* name : {"out.bin_0", "out.bin_1"}) {
+        EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
     }
 }
 

@@ -132,12 +132,19 @@ struct ProgressSink {
     std::vector<double> speeds;
 };
 
-TEST_F(SingleStream, ClientResumesFromThePartFileAndCountsItInProgress) {
+// A client that ends part-way leaves its part file and record; the next
+// client resumes it and counts it in its progress.
+TEST_F(SingleStream, ClientResumesThePartFileOfAnEarlierClientAndCountsItInProgress) {
     const size_t size = 8000000;
     const std::string content = Package("p.bin", size);
     PackageServer server(dir / "root");
     const auto target = dir / "out.bin";
-    testing_support::WriteFile(dir / "out.bin.part", content.substr(0, 5000000));
+    {
+        CurlClient first(server.Url("/download/p.bin?drop=5000000&first=1"), target.wstring(),
+                         nullptr, nullptr, nullptr);
+        EXPECT_EQ(first.Start(), 18);  // the connection dropped part-way
+    }
+    ASSERT_EQ(std::filesystem::file_size(dir / "out.bin.part"), 5000000u);
     ProgressSink sink;
     {
         CurlClient client(server.Url("/download/p.bin"), target.wstring(), nullptr, &sink,
@@ -149,16 +156,10 @@ TEST_F(SingleStream, ClientResumesFromThePartFileAndCountsItInProgress) {
         // Hashed while written, the part file's earlier bytes included.
         EXPECT_EQ(client.FileMd5(), Utils::Md5::Of(content));
     }
-    EXPECT_EQ(server.BodyRanges(), (std::vector<std::string>{"bytes=5000000-"}));
+    EXPECT_EQ(server.BodyRanges(), (std::vector<std::string>{"-", "bytes=5000000-"}));
     ASSERT_FALSE(sink.percents.empty());
     EXPECT_GE(sink.percents.front(), 5000000.0 * 100.0 / size);
     EXPECT_TRUE(ReadFileBytes(target) == content);
-    EXPECT_FALSE(std::filesystem::exists(dir / "out.bin.part"));
-}
-
-TEST_F(SingleStream, ConstructionDeletesAStalePartFile) {
-    testing_support::WriteFile(dir / "out.bin.part", "stale");
-    DownloadRecorder recorder(1, L"http://127.0.0.1:1/p.bin", dir / "out.bin");
     EXPECT_FALSE(std::filesystem::exists(dir / "out.bin.part"));
 }
 

@@ -78,3 +78,32 @@ TEST(CDownloadInstaller, LogsEachStageAndStartsAgainWithTheSameDownloader) {
 }
 
 }  // namespace
+
+// What a download into one folder left for a later resume goes once the user
+// installs into another; the new folder gets a downloader of its own.
+TEST(CDownloadInstaller, AnotherFolderGivesUpThePartsOfTheFirst) {
+    testing_support::ScratchDir dir;
+    fs::create_directories(dir / "server");
+    pipeline_test::MakeFake("fake-package", "out State=Success\n", dir / "server" / "pkg.exe");
+    download_tests::PackageServer server(dir / "server");
+    const fs::path first = dir / "first";
+    const fs::path second = dir / "second";
+
+    EventLog log;
+    CDownloadInstaller installer(log.Callback());
+    installer.SetParams(L"http://127.0.0.1:1/pkg.exe", L"", Wide(first), true, true, false, false);
+    installer.Start();
+    ASSERT_TRUE(log.WaitFor(DL_CODE_FAIL, 60000));
+    const fs::path package = first / "__Package_Quillmark.exe";
+    const std::vector<fs::path> held = {package.string() + ".part", package.string() + "_0",
+                                        package.string() + "_1", package.string() + ".resume"};
+    for (const auto& file : held) testing_support::WriteFile(file, "held");
+
+    log.Clear();
+    installer.SetParams(server.Url("/download/pkg.exe"), L"", Wide(second), true, true, false,
+                        false);
+    installer.Start();
+    ASSERT_TRUE(log.WaitFor(2003));
+    for (const auto& file : held) EXPECT_FALSE(fs::exists(file)) << file;
+    EXPECT_FALSE(server.BodyRanges().empty());
+}
