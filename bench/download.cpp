@@ -12,6 +12,9 @@
 // be no faster than the rate, two no faster than twice the rate. Type 1 meets
 // curl, type 3 aria2c with two connections and the MD5 checked, like type 3;
 // two plain curls of a half each show what the server itself gives two connections.
+// A line of its own shows what a restart costs: each type killed once half the
+// package is held, then run again, and the bytes nginx sent for both runs over
+// the package's size, goal at most 1.01.
 //
 // The packages are signed, and download-run checks the signature as the
 // installer does; on loopback the same download without the check
@@ -45,6 +48,7 @@
 #include "download/NginxServer.h"
 #include "download/Package.h"
 #include "download/PackageServerProcess.h"
+#include "download/Resume.h"
 #include "download/Table.h"
 #include "utils/Md5.h"
 
@@ -177,6 +181,9 @@ std::vector<double> RunLimited(const fs::path& tools, const fs::path& scratch, s
         contenders[i].boundSeconds = i < 2 ? oneConnection : twoConnections;
     }
     RunRounds(contenders, plan);
+    const std::string target = (scratch / "resumed.bin").string();
+    const double resume1 = ResumeCost(run, 1, nginx, url, target, bytes, md5);
+    const double resume3 = ResumeCost(run, 3, nginx, url, target, bytes, md5);
     nginx.Stop();
     PrintTable(std::to_string(bytes >> 20) + " MiB at " +
                    std::to_string(kLimitBytesPerSecond >> 20) + " MiB/s a connection",
@@ -184,6 +191,9 @@ std::vector<double> RunLimited(const fs::path& tools, const fs::path& scratch, s
     const double type1VsCurl = contenders[1].best / contenders[0].best;
     const double type3VsAria2 = contenders[3].best / contenders[2].best;
     std::printf("type 1 vs curl %.2f, type 3 vs aria2c %.2f\n", type1VsCurl, type3VsAria2);
+    std::printf("resume: killed at half the package and run again, bytes sent over the package, "
+                "type 1 %.3f, type 3 %.3f (goal at most 1.01; 0 = wrong file)\n",
+                resume1, resume3);
     peakKiB = std::max(contenders[0].peakKiB, contenders[2].peakKiB);
     if (!AllCorrect(contenders)) return {0, 0, 0, 0};
     return {type1VsCurl, type3VsAria2, oneConnection / contenders[0].best,

@@ -28,7 +28,8 @@ std::string Configuration(const std::string& prefix, const std::string& root, ui
         "error_log PREFIX/error.log warn;\n"
         "events { worker_connections 64; }\n"
         "http {\n"
-        "  access_log off;\n"
+        "  log_format sent '$body_bytes_sent';\n"
+        "  access_log PREFIX/access.log sent;\n"
         "  default_type application/octet-stream;\n"
         "  sendfile on;\n"
         "  sendfile_max_chunk " +
@@ -83,6 +84,13 @@ bool NginxServer::Start(const std::string& prefix, const std::string& root, long
     std::printf("nginx did not come up:\n%s", ReadAll(prefix_ + "/error.log").c_str());
     Stop();
     return false;
+}
+
+long long NginxServer::BytesSent() const {
+    std::ifstream log(prefix_ + "/access.log");
+    long long total = 0;
+    for (long long bytes = 0; log >> bytes;) total += bytes;
+    return total;
 }
 
 std::string NginxServer::Url(const std::string& path) const {

@@ -26,6 +26,9 @@ public:
     // false when nginx did not come up, its error log then printed.
     bool Start(const std::string& prefix, const std::string& root, long bytesPerSecond);
     std::string Url(const std::string& path) const;
+    // The body bytes of every response logged so far: nginx logs one when it
+    // is complete or its connection has gone.
+    long long BytesSent() const;
     void Stop();
 
 private:

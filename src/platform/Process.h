@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,13 @@ public:
     uint32_t ExitCode();
     // Blocks until the child has ended and returns its exit code.
     uint32_t Wait();
+    // Waits at most timeoutMs for the child to end: its exit code, or nothing
+    // when it still runs.
+    std::optional<uint32_t> WaitFor(int timeoutMs);
+    // Ends the child at once, as a crash or a power cut would: nothing of it
+    // runs any more (POSIX: SIGKILL; Win32: TerminateProcess). False when it
+    // had ended already or cannot be ended.
+    bool Kill();
     void Close();
 
 private:

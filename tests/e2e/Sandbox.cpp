@@ -167,11 +167,7 @@ std::optional<uint32_t> Sandbox::RunAnother(const std::wstring& switches) const 
     platform::Process another;
     if (!another.Start(CommandLine(switches)))
         throw std::runtime_error("cannot start the installer");
-    if (!testing_support::WaitUntil([&] { return another.ExitCode() != platform::kStillActive; },
-                                    kWaitMs)) {
-        return std::nullopt;
-    }
-    return another.ExitCode();
+    return another.WaitFor(kWaitMs);
 }
 
 bool Sandbox::Running() {
@@ -180,23 +176,14 @@ bool Sandbox::Running() {
 
 std::optional<uint32_t> Sandbox::WaitExit(int timeoutMs) {
     if (!started_) return std::nullopt;
-    if (!testing_support::WaitUntil([&] { return !Running(); }, timeoutMs)) {
-        return std::nullopt;
-    }
-    return process_.ExitCode();
+    return process_.WaitFor(timeoutMs);
 }
 
-// An installer still running when a test has failed is ended, by its id, so
-// that it holds no window or instance guard into the next test.
+// An installer still running when a test has failed is ended, so that it
+// holds no window or instance guard into the next test.
 void Sandbox::End() {
     if (!Running()) return;
-    const std::string id = std::to_string(process_.Id());
-#ifdef _WIN32
-    platform::Process killer;
-    if (killer.Start(L"taskkill /F /PID " + platform::FromUtf8(id))) killer.Wait();
-#else
-    RunShell("kill " + id);
-#endif
+    process_.Kill();
     WaitExit();
 }
 

@@ -225,3 +225,83 @@ TEST_F(PipelineRunTest, AChecksumMismatchDownloadsOnceMoreAndThenFails) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run killed part-way through the download, as by a crash or a power cut,
+// and the next run: it asks only for what the part files lack, and the
+// package it joins verifies and installs.
+class KilledRun : public PipelineRunTest, public testing::WithParamInterface<int> {
+protected:
+    std::vector<fs::path> PartFiles() const {
+        if (GetParam() == 1) return {package().string() + ".part"};
+        return {package().string() + "_0", package().string() + "_1"};
+    }
+    int64_t Held() const {
+        int64_t total = 0;
+        for (const auto& file : PartFiles()) {
+            std::error_code error;
+            const auto size = fs::file_size(file, error);
+            if (!error) total += static_cast<int64_t>(size);
+        }
+        return total;
+    }
+};
+
+TEST_P(KilledRun, TheNextRunFetchesOnlyWhatWasMissing) {
+    // Two parts of the multi-part download; each stalls after 6 MB.
+    testing_support::WriteFile(dir_ / "ballast", download_tests::MakeContent(24 << 20, 7));
+    MakePackage("out State=Success\n", dir_ / "ballast");
+    const std::wstring line =
+        platform::QuoteArgument(Wide(pipeline_test::ToolPath("pipeline-run"))) + L" --url " +
+        platform::QuoteArgument(server_->Url("/download/pkg.exe?stall=120&at=6000000")) +
+        L" --dir " + platform::QuoteArgument(Wide(installDir())) + L" --type " +
+        std::to_wstring(GetParam());
+    platform::Process run;
+    ASSERT_TRUE(run.Start(line));
+    // Waits for bytes of every part in the files, then kills the run mid-stall.
+    const size_t parts = PartFiles().size();
+    ASSERT_TRUE(testing_support::WaitUntil(
+        [&] {
+            size_t started = 0;
+            for (const auto& file : PartFiles()) {
+                std::error_code error;
+                if (fs::file_size(file, error) > 0 && !error) ++started;
+            }
+            return started == parts;
+        },
+        60000));
+    ASSERT_TRUE(run.Kill());
+    run.Wait();
+    const size_t before = server_->BodyRanges().size();
+    std::vector<int64_t> held;
+    for (const auto& file : PartFiles()) held.push_back(static_cast<int64_t>(fs::file_size(file)));
+    ASSERT_TRUE(fs::exists(package().string() + ".resume"));
+
+    const Outcome next = Run("", L"", GetParam());
+    EXPECT_EQ(next.exitCode, 0u);
+    EXPECT_TRUE(next.HasCode(2003));
+    const int64_t size = static_cast<int64_t>(fs::file_size(root() / "pkg.exe"));
+    const auto all = server_->BodyRanges();
+    std::vector<std::string> asked(all.begin() + static_cast<long>(before), all.end());
+    std::sort(asked.begin(), asked.end());
+    std::vector<std::string> expected;
+    if (GetParam() == 1) {
+        expected = {"bytes=" + std::to_string(held[0]) + "-"};
+    } else {
+        const int64_t half = size / 2;
+        expected = {"bytes=" + std::to_string(held[0]) + "-" + std::to_string(half - 1),
+                    "bytes=" + std::to_string(half + held[1]) + "-" + std::to_string(size - 1)};
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(asked, expected);
+    for (const auto& file : PartFiles()) EXPECT_FALSE(fs::exists(file)) << file;
+    EXPECT_FALSE(fs::exists(package().string() + ".resume"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, KilledRun, testing::Values(1, 3),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Type" + std::to_string(info.param);
+                         });
+
+}  // namespace

@@ -213,9 +213,7 @@ QM_CHILD_ENTRY(DestroyFromOwnThread) {
 
 TEST(Thread, DestroyedFromItsOwnThreadIsCaughtNotAHang) {
     platform::Process child = testing_support::StartChild("DestroyFromOwnThread", {});
-    ASSERT_TRUE(testing_support::WaitUntil(
-        [&] { return child.ExitCode() != platform::kStillActive; }, 20000))
-        << "the child hangs";
+    ASSERT_TRUE(child.WaitFor(20000)) << "the child hangs";
 #ifdef NDEBUG
     EXPECT_EQ(child.ExitCode(), 0u);
 #else

@@ -1,13 +1,16 @@
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/time.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "platform/CommandLine.h"
 #include "platform/Process.h"
@@ -115,6 +118,20 @@ uint32_t Process::Wait() {
     exited_ = true;
     exitCode_ = done == static_cast<pid_t>(handle_) ? DecodeStatus(status) : kStillActive;
     return exitCode_;
+}
+
+std::optional<uint32_t> Process::WaitFor(int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (ExitCode() == kStillActive) {
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return exitCode_;
+}
+
+bool Process::Kill() {
+    if (handle_ == kNoHandle || exited_) return false;
+    return ::kill(static_cast<pid_t>(handle_), SIGKILL) == 0;
 }
 
 void Process::Close() {

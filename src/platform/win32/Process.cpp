@@ -110,6 +110,20 @@ uint32_t Process::Wait() {
     return ExitCode();
 }
 
+std::optional<uint32_t> Process::WaitFor(int timeoutMs) {
+    if (handle_ == kNoHandle || exited_) return exitCode_;
+    if (WaitForSingleObject(reinterpret_cast<HANDLE>(handle_), static_cast<DWORD>(timeoutMs)) !=
+        WAIT_OBJECT_0) {
+        return std::nullopt;
+    }
+    return ExitCode();
+}
+
+bool Process::Kill() {
+    if (handle_ == kNoHandle || exited_) return false;
+    return TerminateProcess(reinterpret_cast<HANDLE>(handle_), 1) != 0;
+}
+
 void Process::Close() {
     if (handle_ != kNoHandle) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
     handle_ = kNoHandle;
