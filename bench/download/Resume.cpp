@@ -53,9 +53,9 @@ double ResumeCost(const std::string& downloadRun, int type, const NginxServer& n
     for (const auto& part : parts) fs::remove(part);
     fs::remove(target + ".resume");
     const long long before = SettledBytesSent(nginx);
-    const std::wstring command = Utils::ToWide(
-        downloadRun + " --type " + std::to_string(type) + " " + url + " " + target,
-        Utils::kUtf8CodePage);
+    const std::wstring command =
+        Utils::ToWide(downloadRun + " --type " + std::to_string(type) + " " + url + " " + target,
+                      Utils::kUtf8CodePage);
 
     platform::Process first;
     if (!first.Start(command)) return 0;

@@ -77,7 +77,8 @@ int CurlClient::Start() {
         resumeOffset = PartFileSize(partPath);
         writer = std::make_unique<HashingFileWriter>(file.get(), partPath, resumeOffset,
                                                      *fileSignature);
-        std::vector<std::string> fields = {"Connection: keep-alive", "Accept-Encoding: gzip, deflate"};
+        std::vector<std::string> fields = {"Connection: keep-alive",
+                                           "Accept-Encoding: gzip, deflate"};
         if (resumeOffset > 0 && !validator.empty()) fields.push_back("If-Range: " + validator);
         headers = MakeHeaderList(fields);
         this->writer = writer.get();

@@ -87,7 +87,7 @@ private:
     ProgressFn progressFn;
     CurlHandle curl;  // the transfer under way
     double fileLength = -1.0;
-    std::string validator;   // of the last header answer
+    std::string validator;       // of the last header answer
     bool resumeSettled = false;  // the part file has been checked against its record
     bool resumable = false;      // the record lets a later process resume the part
     int64_t resumeOffset = -1;

@@ -45,7 +45,7 @@ public:
         size_t index = 0;                    // in the package, and in the hash
         PartHasher* hasher = nullptr;        // told of every byte written and of the end
         std::unique_ptr<Utils::Thread> thread;
-        std::wstring proxyFailure;  // what the proxy did when it failed the last attempt
+        std::wstring proxyFailure;             // what the proxy did when it failed the last attempt
         const std::string* ifRange = nullptr;  // the validator, empty when there is none
         bool answerChecked = false;            // the attempt's status was looked at
         bool packageChanged = false;           // the server sent the whole file instead
@@ -106,11 +106,11 @@ private:
     std::string realUrl;
     int32_t fileLength = -1;
     std::string expectedMd5;
-    std::string validator;       // of the header answer
-    bool resumeSettled = false;  // the part files have been checked against their record
-    bool resumable = false;      // the record lets a later process resume the parts
-    double lastProgress = 0.0;       // percent of the last progress report
-    bool progressReported = false;   // a progress report since the last reset: parts worth resuming
+    std::string validator;          // of the header answer
+    bool resumeSettled = false;     // the part files have been checked against their record
+    bool resumable = false;         // the record lets a later process resume the parts
+    double lastProgress = 0.0;      // percent of the last progress report
+    bool progressReported = false;  // a progress report since the last reset: parts worth resuming
     std::atomic<int32_t> activeParts{0};
     std::mutex partsDoneLock;
     std::condition_variable partsDone;

@@ -73,8 +73,7 @@ bool WriteResumeRecord(const std::string& path, const ResumeRecord& record) {
     const std::string fresh = path + ".new";
     StdioFile file = StdioFile::Open(fresh, "wb");
     const bool written =
-        file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() &&
-        file.Close();
+        file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() && file.Close();
     if (!written || !platform::MoveFileOver(Wide(fresh), Wide(path))) {
         std::remove(fresh.c_str());
         return false;

@@ -254,8 +254,8 @@ TEST(ResumeIfRange, AChangedPackageIsFetchedWholeAgain) {
     testing_support::WriteFile(dir / "root" / "p.bin", MakeContent(size, 1));
     PackageServer server(dir / "root");
     const fs::path target = dir / "out.bin";
-    CurlClient client(server.Url("/download/p.bin?drop=1000000&first=1"), target.wstring(),
-                      nullptr, nullptr, nullptr);
+    CurlClient client(server.Url("/download/p.bin?drop=1000000&first=1"), target.wstring(), nullptr,
+                      nullptr, nullptr);
     EXPECT_EQ(client.Start(), 18);  // the connection dropped part-way
     const std::string changed = MakeContent(size, 2);
     testing_support::WriteFile(dir / "root" / "p.bin", changed);
@@ -268,7 +268,8 @@ TEST(ResumeIfRange, AChangedPackageIsFetchedWholeAgain) {
     EXPECT_TRUE(ReadFileBytes(target) == changed);
     const auto lines = server.LogLines();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-        return line.rfind("GET /files/", 0) == 0 && line.find(" 200 bytes=1000000-") != std::string::npos;
+        return line.rfind("GET /files/", 0) == 0 &&
+               line.find(" 200 bytes=1000000-") != std::string::npos;
     })) << testing::PrintToString(lines);
 }
 
