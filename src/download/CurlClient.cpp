@@ -11,6 +11,7 @@
 #include "download/Downloader.h"
 #include "download/HashingFileWriter.h"
 #include "download/HeaderRequest.h"
+#include "download/KeptFiles.h"
 #include "download/PartFile.h"
 #include "download/ResumeRecord.h"
 #include "utils/DebugLog.h"
@@ -36,7 +37,7 @@ CurlClient::~CurlClient() {
 }
 
 std::wstring CurlClient::GetFilePath(bool part) const {
-    return part ? PartPath(filePath) : filePath;
+    return part ? SingleStreamPartPath(filePath) : filePath;
 }
 
 int CurlClient::Start() {
@@ -66,7 +67,7 @@ int CurlClient::Start() {
     if (fileLength >= kMinimumLength && !resumeSettled) SettleResume(partPath);
     // A part longer than the package is not of this package.
     if (fileLength >= kMinimumLength && PartFileSize(partPath) > static_cast<int64_t>(fileLength))
-        ForgetPart(partPath);
+        ForgetPart();
     if (fileLength < kMinimumLength) {
         result = kLengthTooSmall;
     } else if (!(curl = NewCurlHandle())) {
@@ -75,8 +76,8 @@ int CurlClient::Start() {
         result = kPartFileFailed;
     } else {
         resumeOffset = PartFileSize(partPath);
-        writer = std::make_unique<HashingFileWriter>(file.get(), partPath, resumeOffset,
-                                                     *fileSignature);
+        writer =
+            std::make_unique<HashingFileWriter>(file.get(), partPath, resumeOffset, *fileSignature);
         std::vector<std::string> fields = {"Connection: keep-alive",
                                            "Accept-Encoding: gzip, deflate"};
         if (resumeOffset > 0 && !validator.empty()) fields.push_back("If-Range: " + validator);
@@ -102,7 +103,7 @@ int CurlClient::Start() {
     if (result == 0 && !written) result = CURLE_WRITE_ERROR;
     if (packageChanged) {
         DEBUG_LOG(L"the package changed on the server; starting over");
-        ForgetPart(partPath);
+        ForgetPart();
         realUrl.clear();
     }
     if (result == 0) {
@@ -113,9 +114,7 @@ int CurlClient::Start() {
         // instead of asking for a range past the end.
         if (std::rename(partPath.c_str(), targetPath.c_str()) != 0) std::remove(partPath.c_str());
         // The target is complete: what follows is checked, and a retry starts from zero.
-        std::remove(ResumeRecordPath(targetPath).c_str());
-        resumeSettled = false;
-        resumable = false;
+        ForgetPart();
     }
     DEBUG_LOG(L"end download");
     return result;
@@ -129,9 +128,8 @@ void CurlClient::SettleResume(const std::string& partPath) {
     resumable = current.Resumable();
 }
 
-void CurlClient::ForgetPart(const std::string& partPath) {
-    std::remove(partPath.c_str());
-    std::remove(ResumeRecordPath(Utils::ToNarrow(filePath, Utils::kAnsiCodePage)).c_str());
+void CurlClient::ForgetPart() {
+    DiscardKeptFiles(filePath);
     resumeSettled = false;
     resumable = false;
 }
@@ -187,7 +185,8 @@ int CurlClient::ProgressCallback(void* client, curl_off_t dltotal, curl_off_t dl
     self->lastProgressTime = now;
 
     curl_off_t bytesPerSecond = 0;
-    if (curl_easy_getinfo(self->curl.get(), CURLINFO_SPEED_DOWNLOAD_T, &bytesPerSecond) != CURLE_OK) {
+    if (curl_easy_getinfo(self->curl.get(), CURLINFO_SPEED_DOWNLOAD_T, &bytesPerSecond) !=
+        CURLE_OK) {
         bytesPerSecond = 0;
     }
     const double speed = static_cast<double>(bytesPerSecond);
@@ -213,7 +212,8 @@ CurlHandle CurlClient::Head(const std::string& target) {
     CurlHandle handle = NewCurlHandle();
     int code = 0;
     if (handle) {
-        code = SetHeaderRequestOptions(handle.get(), target, HeaderMode::FollowRedirects, cancelled);
+        code =
+            SetHeaderRequestOptions(handle.get(), target, HeaderMode::FollowRedirects, cancelled);
         if (code == 0) {
             code = curl_easy_perform(handle.get());
             if (code != 0) DEBUG_LOG(L"error:%d:%s", code, CurlErrorText(code));

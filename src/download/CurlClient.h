@@ -44,7 +44,6 @@ public:
 
     std::wstring GetFilePath(bool part) const;
     // The part file of a download into target.
-    static std::wstring PartPath(const std::wstring& target) { return target + L".part"; }
     const std::string& RealUrl() const { return realUrl; }
     double FileLength() const { return fileLength; }
     int64_t ResumeOffset() const { return resumeOffset; }
@@ -75,7 +74,7 @@ private:
     // package, deletes it otherwise.
     void SettleResume(const std::string& partPath);
     // Drops the part file and its record; the next attempt writes a new record.
-    void ForgetPart(const std::string& partPath);
+    void ForgetPart();
     static size_t AppendToFile(char* data, size_t size, size_t count, void* client);
     void ReportLengthFailure(long status);
     // Remembers a failure of the proxy in a request that just ended on handle.

@@ -10,7 +10,3 @@
 std::unique_ptr<CDownloader> CreateDownloader(int downloadType, DownloadCallback callback,
                                               std::wstring url, std::wstring targetPath,
                                               PackageCheck check = CheckTrustedSigner);
-
-// Deletes what any downloader keeps beside a target for a later process to
-// resume (part files and their record), once that target is given up.
-void DiscardResumableParts(const std::wstring& targetPath);

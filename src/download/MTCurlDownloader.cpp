@@ -11,6 +11,7 @@
 #include "download/CurlHelpers.h"
 #include "download/CurlSetup.h"
 #include "download/HeaderRequest.h"
+#include "download/KeptFiles.h"
 #include "download/ResumeRecord.h"
 #include "download/Verification.h"
 #include "platform/FileAppend.h"
@@ -97,10 +98,6 @@ void CMTCurlDownloader::Start() {
     thread.StartRun(this, &CMTCurlDownloader::Start_Down);
 }
 
-std::string CMTCurlDownloader::PartPath(const std::string& target, int index) {
-    return target + "_" + std::to_string(index);
-}
-
 uint32_t CMTCurlDownloader::Start_Down(void* downloader) {
     static_cast<CMTCurlDownloader*>(downloader)->RunDown();
     return 0;
@@ -122,7 +119,7 @@ void CMTCurlDownloader::RunDown() {
     const std::string narrowUrl = NarrowDownloadUrl(url);
     std::remove(target.c_str());
     // Within the process a retry resumes only parts that made progress.
-    if (resumeSettled && !progressReported) DeletePartFiles(target);
+    if (resumeSettled && !progressReported) DeleteMultiPartFiles(target);
 
     if (!(!realUrl.empty() && fileLength >= kMinimumLength) && !getRealDownloadUrl(narrowUrl)) {
         Report(DL_CODE_FAIL, 0.0, FailureText(proxyFailure).c_str());
@@ -132,7 +129,7 @@ void CMTCurlDownloader::RunDown() {
 
     int count = fileLength / kPartBytes;
     if (count == 0) count = 1;
-    if (count > kMaxParts) count = kMaxParts;
+    if (count > kMaxMultiParts) count = kMaxMultiParts;
     const int32_t size = fileLength / count;
     for (int i = 0; i < count; ++i) {
         const int32_t partSize = i == count - 1 ? fileLength - size * (count - 1) : size;
@@ -157,7 +154,7 @@ void CMTCurlDownloader::AddPart(const std::string& target, int index, int32_t of
                                 int32_t size) {
     auto node = std::make_unique<DownloadPartNode>();
     node->index = static_cast<size_t>(index);
-    node->partPath = PartPath(target, index);
+    node->partPath = MultiPartPath(target, index);
     int64_t existing = PartFileSize(node->partPath);
     if (existing < 0) existing = 0;
     if (existing > size) {
@@ -397,9 +394,9 @@ void CMTCurlDownloader::waitForFinishThreadFun(CMTCurlDownloader* downloader) {
     self.ReleaseParts();
     if (packageChanged) {
         DEBUG_LOG(L"the package changed on the server; starting over");
-        self.ForgetParts(target);
+        self.ForgetParts();
     } else if (!self.progressReported && !self.resumable) {
-        self.DeletePartFiles(target);
+        DeleteMultiPartFiles(target);
     }
     if (!self.retried) {
         self.retried = true;
@@ -412,18 +409,21 @@ void CMTCurlDownloader::waitForFinishThreadFun(CMTCurlDownloader* downloader) {
 
 void CMTCurlDownloader::SettleResume(const std::string& target) {
     const ResumeRecord current{expectedMd5, fileLength, validator};
-    if (!AdoptResumeRecord(ResumeRecordPath(target), current)) DeletePartFiles(target);
+    if (!AdoptResumeRecord(ResumeRecordPath(target), current)) DeleteMultiPartFiles(target);
     resumeSettled = true;
     resumable = current.Resumable();
 }
 
-void CMTCurlDownloader::ForgetParts(const std::string& target) {
-    DeletePartFiles(target);
-    std::remove(ResumeRecordPath(target).c_str());
+void CMTCurlDownloader::ForgetParts() {
+    DropKeptFiles();
     realUrl.clear();
+    ResetProgress();
+}
+
+void CMTCurlDownloader::DropKeptFiles() {
+    DiscardKeptFiles(targetPath);
     resumeSettled = false;
     resumable = false;
-    ResetProgress();
 }
 
 void CMTCurlDownloader::ResetProgress() {
@@ -432,13 +432,13 @@ void CMTCurlDownloader::ResetProgress() {
 }
 
 bool CMTCurlDownloader::MergeParts(const std::string& target, std::string& md5) {
-    const std::string first = PartPath(target, 0);
+    const std::string first = MultiPartPath(target, 0);
     // A part 0 that is gone fails the merge: neither appending nor the
     // rename creates it. The copy runs while the hash is still reading the
     // last part, whose file it only reads as well.
     bool ok = true;
     for (size_t i = 1; ok && i < parts.size(); ++i) {
-        const std::string path = PartPath(target, static_cast<int>(i));
+        const std::string path = MultiPartPath(target, static_cast<int>(i));
         ok = platform::AppendFile(path, first);
         DEBUG_LOG(L"partPath::%s", Utils::ToWide(path, Utils::kAnsiCodePage));
     }
@@ -446,10 +446,7 @@ bool CMTCurlDownloader::MergeParts(const std::string& target, std::string& md5) 
     md5 = hasher->Result();
     if (ok) ok = std::rename(first.c_str(), target.c_str()) == 0;
     // The target is complete or lost: what follows is checked, and a retry starts from zero.
-    DeletePartFiles(target);
-    std::remove(ResumeRecordPath(target).c_str());
-    resumeSettled = false;
-    resumable = false;
+    DropKeptFiles();
     return ok;
 }
 
@@ -474,10 +471,6 @@ void CMTCurlDownloader::ReleaseParts() {
     // No part thread is left to tell the hash of its bytes.
     hasher.reset();
     parts.clear();
-}
-
-void CMTCurlDownloader::DeletePartFiles(const std::string& target) {
-    for (int i = 0; i < kMaxParts; ++i) std::remove(PartPath(target, i).c_str());
 }
 
 void CMTCurlDownloader::Report(int code, double value, const wchar_t* text) {

@@ -54,7 +54,6 @@ public:
     static constexpr int32_t kOpenFailed = -2;
     static constexpr int32_t kMinimumLength = 256;
     static constexpr int32_t kPartBytes = 10485760;
-    static constexpr int kMaxParts = 2;
 
     CMTCurlDownloader(DownloadCallback callback, std::wstring url, std::wstring targetPath,
                       PackageCheck check);
@@ -62,9 +61,6 @@ public:
     ~CMTCurlDownloader() override;
 
     void Start() override;
-
-    // The name of part file i of a target given in the narrow code page.
-    static std::string PartPath(const std::string& target, int index);
 
     static uint32_t Start_Down(void* downloader);
     bool getRealDownloadUrl(const std::string& narrowUrl);
@@ -89,9 +85,10 @@ private:
     // package, deletes them otherwise.
     void SettleResume(const std::string& target);
     // Drops part files and record; the next run asks the server anew.
-    void ForgetParts(const std::string& target);
+    void ForgetParts();
+    // Drops part files and record, which nothing resumes any more.
+    void DropKeptFiles();
     void ReleaseParts();
-    void DeletePartFiles(const std::string& target);
     void Report(int code, double value, const wchar_t* text);
     static int ProgressCallback(void* downloader, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
 

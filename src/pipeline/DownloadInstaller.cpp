@@ -2,6 +2,7 @@
 
 #include "config/InstallerConfig.h"
 #include "download/DownloaderFactory.h"
+#include "download/KeptFiles.h"
 #include "pipeline/ProgramFile.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -43,7 +44,7 @@ void CDownloadInstaller::Start() {
         // Another folder: what the last one held is given up, not resumed.
         downloader_.reset();
         packageRunner_.reset();
-        DiscardResumableParts(packagePath_);
+        DiscardKeptFiles(packagePath_);
     }
     packagePath_ = packagePath;
     const int downloadType = GetInstallerConfig().DownloadType;
