@@ -66,8 +66,21 @@ std::wstring PackageServer::Url(const std::string& path) const {
 std::vector<std::string> PackageServer::LogLines() const {
     std::vector<std::string> lines;
     std::ifstream in(log_);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(kBodyLine, 0) != 0) lines.push_back(line);
+    }
     return lines;
+}
+
+PackageServer::Bodies PackageServer::BodiesEnded() const {
+    Bodies bodies;
+    std::ifstream in(log_);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(kBodyLine, 0) != 0) continue;
+        ++bodies.count;
+        bodies.bytes += std::stoll(line.substr(line.rfind(' ') + 1));
+    }
+    return bodies;
 }
 
 std::vector<std::string> PackageServer::BodyRanges() const {

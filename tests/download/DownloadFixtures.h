@@ -37,10 +37,18 @@ public:
     std::vector<std::string> LogLines() const;
     // The GET requests for /files/ only, as their range texts ("-" for none).
     std::vector<std::string> BodyRanges() const;
+    // The bodies whose sending has ended (completed, or cut off by the
+    // client or a fault) and the bytes sent for them in all.
+    struct Bodies {
+        size_t count = 0;
+        long long bytes = 0;
+    };
+    Bodies BodiesEnded() const;
     // Ends the server now; later connections are refused.
     void Stop();
 
 private:
+    static constexpr const char* kBodyLine = "BODY ";
     std::filesystem::path log_;
     testing_support::ServerTool server_;
 };

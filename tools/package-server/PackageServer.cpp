@@ -19,6 +19,7 @@ namespace package_server {
 namespace {
 
 constexpr size_t kSendBlockBytes = 1 << 20;
+constexpr size_t kPacedBlockBytes = 64 << 10;
 
 long long Number(const std::string& text, long long fallback) {
     if (text.empty()) return fallback;
@@ -167,8 +168,8 @@ bool PackageServer::SendFile(platform::Socket& connection, const Request& reques
     std::string headers = tools::StatusLine(answer) +
                           "Content-Type: application/octet-stream\r\nAccept-Ranges: bytes\r\n";
     if (!validators.etag.empty()) {
-        headers += "ETag: " + validators.etag + "\r\nLast-Modified: " + validators.lastModified +
-                   "\r\n";
+        headers +=
+            "ETag: " + validators.etag + "\r\nLast-Modified: " + validators.lastModified + "\r\n";
     }
     if (answer == 206) {
         headers += "Content-Range: bytes " + std::to_string(range.first) + "-" +
@@ -184,27 +185,46 @@ bool PackageServer::SendFile(platform::Socket& connection, const Request& reques
     const long long drop = die >= 0 ? die : faulty ? Number(request.Parameter("drop"), -1) : -1;
     const long long stall = faulty ? Number(request.Parameter("stall"), 0) : 0;
     const long long stallAt = Number(request.Parameter("at"), 0);
+    const long long rate = Number(request.Parameter("rate"), 0);
     std::fseek(file.get(), static_cast<long>(range.first), SEEK_SET);
-    std::vector<char> block(kSendBlockBytes);
+    // A paced body goes in small blocks, so that little of it waits in the
+    // sockets when the client goes.
+    std::vector<char> block(rate > 0 ? kPacedBlockBytes : kSendBlockBytes);
+    const auto begun = std::chrono::steady_clock::now();
     long long sent = 0;
     bool stalled = stall <= 0;
+    bool whole = true;
     while (sent < length) {
         long long limit = length - sent;
         if (drop >= 0) limit = std::min(limit, drop - sent);
         if (!stalled) limit = std::min(limit, stallAt - sent);
         if (limit <= 0) {
-            if (die >= 0 && sent >= die) tools::EndServer();
-            if (drop >= 0 && sent >= drop) return false;
+            if (die >= 0 && sent >= die) {
+                LogBody(request, sent);
+                tools::EndServer();
+            }
+            if (drop >= 0 && sent >= drop) break;
             std::this_thread::sleep_for(std::chrono::seconds(stall));
             stalled = true;
             continue;
         }
+        if (rate > 0)
+            std::this_thread::sleep_until(begun + std::chrono::microseconds(sent * 1000000 / rate));
         const size_t want = static_cast<size_t>(std::min<long long>(limit, block.size()));
         const size_t got = std::fread(block.data(), 1, want, file.get());
-        if (got == 0 || !connection.SendAll(block.data(), got)) return false;
+        if (got == 0) {
+            whole = false;
+            break;
+        }
+        // A block the connection failed on counts as sent: some of it may have gone.
         sent += static_cast<long long>(got);
+        if (!connection.SendAll(block.data(), got)) {
+            whole = false;
+            break;
+        }
     }
-    if (drop >= 0 && sent >= drop) return false;
+    LogBody(request, sent);
+    if (!whole || (drop >= 0 && sent >= drop)) return false;
     return !noLength;
 }
 
@@ -232,6 +252,13 @@ void PackageServer::Log(const Request& request, int status) {
     std::fprintf(log_, "%s %s%s%s %d %s\n", request.method.c_str(), request.path.c_str(),
                  request.query.empty() ? "" : "?", request.query.c_str(), status,
                  range.empty() ? "-" : range.c_str());
+    std::fflush(log_);
+}
+
+void PackageServer::LogBody(const Request& request, long long bytes) {
+    if (!log_) return;
+    std::lock_guard<std::mutex> guard(lock_);
+    std::fprintf(log_, "BODY %s %lld\n", request.path.c_str(), bytes);
     std::fflush(log_);
 }
 

@@ -32,6 +32,8 @@ private:
     // How many body requests for the file came before this one.
     long CountGet(const std::string& name);
     void Log(const Request& request, int status);
+    // The body bytes sent for a request, once its body has ended in any way.
+    void LogBody(const Request& request, long long bytes);
 
     std::string root_;
     FILE* log_;

@@ -13,11 +13,11 @@ std::string HttpDate(std::chrono::system_clock::time_point time) {
     const year_month_day date{day};
     const hh_mm_ss<seconds> clock{floor<seconds>(time - day)};
     char text[40];
-    std::snprintf(text, sizeof text, "%s, %02u %s %04d %02d:%02d:%02d GMT",
-                  kDays[weekday{day}.c_encoding()], static_cast<unsigned>(date.day()),
-                  kMonths[static_cast<unsigned>(date.month()) - 1], static_cast<int>(date.year()),
-                  static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
-                  static_cast<int>(clock.seconds().count()));
+    std::snprintf(
+        text, sizeof text, "%s, %02u %s %04d %02d:%02d:%02d GMT", kDays[weekday{day}.c_encoding()],
+        static_cast<unsigned>(date.day()), kMonths[static_cast<unsigned>(date.month()) - 1],
+        static_cast<int>(date.year()), static_cast<int>(clock.hours().count()),
+        static_cast<int>(clock.minutes().count()), static_cast<int>(clock.seconds().count()));
     return text;
 }
 
@@ -25,8 +25,8 @@ Validators ValidatorsOf(const std::filesystem::path& file, long long size) {
     std::error_code error;
     const auto written = std::filesystem::last_write_time(file, error);
     if (error) return {};
-    const auto time = std::chrono::floor<std::chrono::seconds>(
-        std::chrono::file_clock::to_sys(written));
+    const auto time =
+        std::chrono::floor<std::chrono::seconds>(std::chrono::file_clock::to_sys(written));
     char etag[48];
     std::snprintf(etag, sizeof etag, "\"%llx-%llx\"",
                   static_cast<unsigned long long>(time.time_since_epoch().count()),

@@ -33,6 +33,8 @@ Faults, chosen per request by query parameters (they survive the redirect):
               file (counted since the server started); without it, every request
   nolength=1  no Content-Length: the body ends when the connection closes
   norange=1   ignore Range and send the whole file with 200
+  rate=B      send the body at B bytes per second, in small blocks (not a
+              fault: first=K does not limit it)
   md5=upper   redirect with the MD5 in upper case
   md5=wrong   redirect with 32 zeros as the MD5
   md5=short   redirect with a 31-character MD5
@@ -42,7 +44,9 @@ modification time and size) and Last-Modified. A Range with an If-Range that
 no longer names the file (another ETag or date) gets the whole file with 200.
 --no-validators sends neither and honours a Range whatever its If-Range says.
 
---log FILE appends one line per request: METHOD TARGET STATUS RANGE ("-" for none).
+--log FILE appends one line per request: METHOD TARGET STATUS RANGE ("-" for none),
+and one line "BODY PATH N" when the body of a request has ended, however it
+ended: N body bytes went to the connection (a block it failed on counted in).
 --exit-on-eof ends the server when its standard input closes, so a test that
 starts it cannot leave it behind.
 )";
