@@ -45,7 +45,7 @@
 
 #include "common/Memory.h"
 #include "download/Contender.h"
-#include "download/NginxServer.h"
+#include "support/NginxServer.h"
 #include "download/Package.h"
 #include "download/PackageServerProcess.h"
 #include "download/Resume.h"

@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "NginxServer.h"
 #include "platform/Process.h"
+#include "support/NginxServer.h"
 #include "utils/Encoding.h"
 #include "utils/Md5.h"
 
@@ -15,6 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr auto kPoll = std::chrono::milliseconds(10);
+constexpr int kSettleMs = 60000;
 
 std::vector<fs::path> PartFiles(int type, const std::string& target) {
     if (type == 1) return {target + ".part"};
@@ -31,16 +32,9 @@ unsigned long long Held(const std::vector<fs::path>& parts) {
     return total;
 }
 
-// nginx logs a response once its connection has gone: waits until the sum
-// stays the same for a while.
+// nginx logs a response once its connection has gone.
 long long SettledBytesSent(const NginxServer& nginx) {
-    long long last = -1;
-    for (int still = 0; still < 20; std::this_thread::sleep_for(kPoll)) {
-        const long long now = nginx.BytesSent();
-        still = now == last ? still + 1 : 0;
-        last = now;
-    }
-    return last;
+    return nginx.WaitIdle(kSettleMs) ? nginx.BytesSent() : -1;
 }
 
 }  // namespace
@@ -68,5 +62,7 @@ double ResumeCost(const std::string& downloadRun, int type, const NginxServer& n
     platform::Process second;
     if (!second.Start(command) || second.Wait() != 0) return 0;
     if (Utils::GetFileMd5(target) != md5) return 0;
-    return static_cast<double>(SettledBytesSent(nginx) - before) / static_cast<double>(bytes);
+    const long long after = SettledBytesSent(nginx);
+    if (before < 0 || after < 0) return 0;
+    return static_cast<double>(after - before) / static_cast<double>(bytes);
 }

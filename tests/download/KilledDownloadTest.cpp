@@ -1,11 +1,13 @@
 // Downloads killed at random instants, as by a crash or a power cut, each
 // followed by a restart: the package the last run joins is byte-exact, and the
-// server sent each byte about once.
+// server sent each byte about once. The package comes from the package-server
+// tool and, on Linux, from nginx as the independent peer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -13,6 +15,11 @@
 #include "download/PartFile.h"
 #include "platform/CommandLine.h"
 #include "support/TestSupport.h"
+#include "utils/Encoding.h"
+#include "utils/Md5.h"
+#ifndef _WIN32
+#include "support/NginxServer.h"
+#endif
 
 namespace download_tests {
 namespace {
@@ -55,11 +62,83 @@ std::vector<double> KillPoints(uint32_t seed) {
     return points;
 }
 
-class KilledDownload : public testing::TestWithParam<int> {
+// Where the package comes from, sent to each connection at kBytesPerSecond.
+class Origin {
+public:
+    virtual ~Origin() = default;
+    virtual std::wstring Url() const = 0;
+    // The body bytes sent in all, once every body the server began (those of
+    // killed clients too) has ended; -1 when that did not happen in time.
+    virtual long long SettledBytesSent() const = 0;
+};
+
+class PackageServerOrigin : public Origin {
+public:
+    explicit PackageServerOrigin(const fs::path& root) : server_(root) {}
+    std::wstring Url() const override {
+        return server_.Url("/download/p.bin?rate=" + std::to_string(kBytesPerSecond));
+    }
+    long long SettledBytesSent() const override {
+        // The server notices a killed client at its next send.
+        const bool ended = testing_support::WaitUntil(
+            [&] { return server_.BodiesEnded().count == server_.BodyRanges().size(); }, kTimeoutMs);
+        return ended ? server_.BodiesEnded().bytes : -1;
+    }
+
+private:
+    PackageServer server_;
+};
+
+#ifndef _WIN32
+// nginx serves the package under its MD5, the way the redirect names it.
+class NginxOrigin : public Origin {
+public:
+    NginxOrigin(const fs::path& dir, const fs::path& package) {
+        const std::string md5 = Utils::GetFileMd5(package.string());
+        fs::create_directories(dir / "www" / md5);
+        fs::create_directories(dir / "nginx");
+        fs::copy_file(package, dir / "www" / md5 / "p.bin");
+        path_ = "/" + md5 + "/p.bin";
+        // Small chunks, so that little waits in the sockets when a client goes.
+        if (!nginx_.Start((dir / "nginx").string(), (dir / "www").string(), kBytesPerSecond,
+                          64 << 10)) {
+            throw std::runtime_error("nginx did not come up");
+        }
+    }
+    std::wstring Url() const override {
+        return Utils::ToWide(nginx_.Url(path_), Utils::kUtf8CodePage);
+    }
+    long long SettledBytesSent() const override {
+        return nginx_.WaitIdle(kTimeoutMs) ? nginx_.BytesSent() : -1;
+    }
+
+private:
+    std::string path_;
+    NginxServer nginx_;
+};
+#endif
+
+struct Case {
+    int type;
+    const char* server;
+};
+
+class KilledDownload : public testing::TestWithParam<Case> {
 protected:
+    int Type() const { return GetParam().type; }
+
+    std::unique_ptr<Origin> Serve(const fs::path& package) const {
+#ifndef _WIN32
+        if (std::string(GetParam().server) == "nginx") {
+            return std::make_unique<NginxOrigin>(dir.path(), package);
+        }
+#endif
+        return std::make_unique<PackageServerOrigin>(package.parent_path());
+    }
+
     std::wstring Command(const std::wstring& url, const fs::path& target) const {
         return platform::QuoteArgument(testing_support::ToolPath(QM_DOWNLOAD_RUN).wstring()) +
-               L" --type " + std::to_wstring(GetParam()) + L" --unsigned " + url + L" " +
+               L" --type " + std::to_wstring(Type()) + L" --unsigned " + url + L" " +
                platform::QuoteArgument(target.wstring());
     }
 
@@ -70,13 +149,12 @@ TEST_P(KilledDownload, EveryRestartResumesAndTheLastJoinsTheWholePackage) {
     fs::create_directory(dir / "root");
     const std::string content = MakeContent(kPackageBytes, 11);
     testing_support::WriteFile(dir / "root" / "p.bin", content);
-    PackageServer server(dir / "root");
+    const auto origin = Serve(dir / "root" / "p.bin");
     const fs::path target = dir / "out.bin";
-    const auto parts = PartFiles(GetParam(), target);
-    const std::wstring command =
-        Command(server.Url("/download/p.bin?rate=" + std::to_string(kBytesPerSecond)), target);
+    const auto parts = PartFiles(Type(), target);
+    const std::wstring command = Command(origin->Url(), target);
 
-    for (const double point : KillPoints(static_cast<uint32_t>(GetParam()))) {
+    for (const double point : KillPoints(static_cast<uint32_t>(Type()))) {
         platform::Process run;
         ASSERT_TRUE(run.Start(command));
         const auto due = static_cast<long long>(point * kPackageBytes);
@@ -95,20 +173,25 @@ TEST_P(KilledDownload, EveryRestartResumesAndTheLastJoinsTheWholePackage) {
     EXPECT_TRUE(ReadFileBytes(target) == content);
     for (const auto& part : parts) EXPECT_FALSE(fs::exists(part)) << part;
 
-    // The server notices a killed client at its next send.
-    ASSERT_TRUE(testing_support::WaitUntil(
-        [&] { return server.BodiesEnded().count == server.BodyRanges().size(); }, kTimeoutMs));
-    const long long fetched = server.BodiesEnded().bytes;
+    const long long fetched = origin->SettledBytesSent();
+    ASSERT_GE(fetched, 0) << "the server did not end the bodies of the killed runs";
     const long long allowed = static_cast<long long>(kPackageBytes) +
                               kKills * static_cast<long long>(parts.size()) * kHeldInMemory;
     EXPECT_LE(fetched, allowed) << "over " << kKills << " kills";
-    std::printf("type %d: fetched %.3f times the package over %d kills\n", GetParam(),
-                static_cast<double>(fetched) / kPackageBytes, kKills);
+    std::printf("type %d from %s: fetched %.3f times the package over %d kills\n", Type(),
+                GetParam().server, static_cast<double>(fetched) / kPackageBytes, kKills);
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, KilledDownload, testing::Values(1, 3),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return "Type" + std::to_string(info.param);
+INSTANTIATE_TEST_SUITE_P(Servers, KilledDownload,
+                         testing::Values(Case{1, "package_server"}, Case{3, "package_server"}
+#ifndef _WIN32
+                                         ,
+                                         Case{1, "nginx"}, Case{3, "nginx"}
+#endif
+                                         ),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             return "Type" + std::to_string(info.param.type) + "_" +
+                                    info.param.server;
                          });
 
 }  // namespace

@@ -1,12 +1,13 @@
-#include "NginxServer.h"
+#include "support/NginxServer.h"
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
+#include <sstream>
 #include <thread>
 
-#include "Contender.h"
 #include "platform/Socket.h"
 #include "utils/Encoding.h"
 
@@ -20,7 +21,7 @@ constexpr auto kStartPoll = std::chrono::milliseconds(50);
 // Every path nginx would otherwise take from its build (logs, pid, temporary
 // folders) points into the prefix, so nothing of the system's nginx is touched.
 std::string Configuration(const std::string& prefix, const std::string& root, uint16_t port,
-                          long bytesPerSecond) {
+                          long bytesPerSecond, long chunkBytes) {
     std::string text =
         "master_process off;\n"
         "daemon off;\n"
@@ -28,12 +29,12 @@ std::string Configuration(const std::string& prefix, const std::string& root, ui
         "error_log PREFIX/error.log warn;\n"
         "events { worker_connections 64; }\n"
         "http {\n"
-        "  log_format sent '$body_bytes_sent';\n"
+        "  log_format sent '$request_method $status \"$http_range\" $body_bytes_sent';\n"
         "  access_log PREFIX/access.log sent;\n"
         "  default_type application/octet-stream;\n"
         "  sendfile on;\n"
         "  sendfile_max_chunk " +
-        std::to_string(NginxServer::kChunkBytes) +
+        std::to_string(chunkBytes) +
         ";\n"
         "  client_body_temp_path PREFIX/body;\n"
         "  proxy_temp_path PREFIX/proxy;\n"
@@ -50,6 +51,7 @@ std::string Configuration(const std::string& prefix, const std::string& root, ui
         "    limit_rate " +
         std::to_string(bytesPerSecond) +
         ";\n"
+        "    location = /nginx-status { stub_status; access_log off; }\n"
         "  }\n"
         "}\n";
     for (size_t at; (at = text.find("PREFIX")) != std::string::npos;) {
@@ -63,16 +65,25 @@ uint16_t FreeLoopbackPort() {
     return platform::Socket::ListenLoopback(0).LocalPort();
 }
 
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 }  // namespace
 
 NginxServer::~NginxServer() {
     Stop();
 }
 
-bool NginxServer::Start(const std::string& prefix, const std::string& root, long bytesPerSecond) {
+bool NginxServer::Start(const std::string& prefix, const std::string& root, long bytesPerSecond,
+                        long chunkBytes) {
     prefix_ = prefix;
     port_ = FreeLoopbackPort();
-    std::ofstream(prefix_ + "/nginx.conf") << Configuration(prefix_, root, port_, bytesPerSecond);
+    std::ofstream(prefix_ + "/nginx.conf")
+        << Configuration(prefix_, root, port_, bytesPerSecond, chunkBytes);
     if (!process_.Start(Command(""))) {
         std::printf("%s did not start\n", kNginx);
         return false;
@@ -86,11 +97,42 @@ bool NginxServer::Start(const std::string& prefix, const std::string& root, long
     return false;
 }
 
-long long NginxServer::BytesSent() const {
+std::vector<NginxServer::Response> NginxServer::Responses() const {
+    std::vector<Response> responses;
     std::ifstream log(prefix_ + "/access.log");
+    for (std::string line; std::getline(log, line);) {
+        std::istringstream fields(line);
+        Response response;
+        if (fields >> response.method >> response.status >> std::quoted(response.range) >>
+            response.bytesSent) {
+            responses.push_back(response);
+        }
+    }
+    return responses;
+}
+
+long long NginxServer::BytesSent() const {
     long long total = 0;
-    for (long long bytes = 0; log >> bytes;) total += bytes;
+    for (const auto& response : Responses()) total += response.bytesSent;
     return total;
+}
+
+bool NginxServer::WaitIdle(int timeoutMs) const {
+    const std::string ask = "GET /nginx-status HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+        platform::Socket connection = platform::Socket::ConnectLoopback(port_);
+        std::string answer;
+        if (connection.Valid() && connection.SendAll(ask.data(), ask.size())) {
+            char buffer[1024];
+            for (long n; (n = connection.Receive(buffer, sizeof buffer)) > 0;) {
+                answer.append(buffer, static_cast<size_t>(n));
+            }
+        }
+        if (answer.find("Active connections: 1 ") != std::string::npos) return true;
+        std::this_thread::sleep_for(kStartPoll);
+    }
+    return false;
 }
 
 std::string NginxServer::Url(const std::string& path) const {
