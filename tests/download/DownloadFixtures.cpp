@@ -1,9 +1,11 @@
 #include "DownloadFixtures.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <numeric>
 #include <sstream>
 #include <stdexcept>
 
@@ -36,6 +38,47 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
 std::string NarrowPath(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());
+}
+
+std::vector<std::filesystem::path> PartFiles(int type, const std::filesystem::path& target) {
+    if (type == 1) return {target.string() + ".part"};
+    return {target.string() + "_0", target.string() + "_1"};
+}
+
+std::vector<int64_t> HeldBytes(const std::vector<std::filesystem::path>& files) {
+    std::vector<int64_t> held;
+    for (const auto& file : files) {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(file, error);
+        held.push_back(error ? 0 : static_cast<int64_t>(size));
+    }
+    return held;
+}
+
+int64_t TotalHeld(const std::vector<std::filesystem::path>& files) {
+    const auto held = HeldBytes(files);
+    return std::accumulate(held.begin(), held.end(), int64_t{0});
+}
+
+std::vector<std::string> ResumedRanges(int type, const std::vector<int64_t>& held, int64_t size) {
+    // The single-stream download is one part; the multi-part one halves the package.
+    const int64_t half = size / 2;
+    const std::vector<std::pair<int64_t, int64_t>> parts =
+        type == 1 ? std::vector<std::pair<int64_t, int64_t>>{{0, size}}
+                  : std::vector<std::pair<int64_t, int64_t>>{{0, half}, {half, size - half}};
+    std::vector<std::string> ranges;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const int64_t first = parts[i].first + held[i];
+        const int64_t last = parts[i].first + parts[i].second - 1;
+        if (first > last) continue;
+        if (type == 1) {
+            ranges.push_back(first == 0 ? "-" : "bytes=" + std::to_string(first) + "-");
+        } else {
+            ranges.push_back("bytes=" + std::to_string(first) + "-" + std::to_string(last));
+        }
+    }
+    std::sort(ranges.begin(), ranges.end());
+    return ranges;
 }
 
 namespace {

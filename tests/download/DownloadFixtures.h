@@ -23,6 +23,16 @@ std::string MakeContent(size_t size, uint32_t seed = 1);
 std::string ReadFileBytes(const std::filesystem::path& path);
 std::string NarrowPath(const std::filesystem::path& path);
 
+// The part files a downloader of the type keeps beside its target, in package order.
+std::vector<std::filesystem::path> PartFiles(int type, const std::filesystem::path& target);
+// The bytes each file holds (none when it is missing).
+std::vector<int64_t> HeldBytes(const std::vector<std::filesystem::path>& files);
+int64_t TotalHeld(const std::vector<std::filesystem::path>& files);
+// What a downloader of the type asks for, sorted, when its part files hold
+// these bytes of a package of the size: the range text of each request ("-"
+// for the whole file).
+std::vector<std::string> ResumedRanges(int type, const std::vector<int64_t>& held, int64_t size);
+
 // The package-server tool serving one folder; ended with the object.
 class PackageServer {
 public:

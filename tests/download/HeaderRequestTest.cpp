@@ -21,8 +21,8 @@ struct HeaderCase {
     CURLcode performed;
     long status;
     bool accepted;
-    double length;         // -2 for "whatever the redirect answer says"
-    bool followed;         // the final URL is the package's, not the one asked for
+    double length;  // -2 for "whatever the redirect answer says"
+    bool followed;  // the final URL is the package's, not the one asked for
 };
 
 HeaderAnswer Ask(const std::string& url, HeaderMode mode, CURLcode& performed,
@@ -58,9 +58,8 @@ TEST(HeaderRequest, LearnsWhatEachAnswerSays) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string url =
-            *c.path ? Utils::ToNarrow(server.Url(c.path), Utils::kUtf8CodePage)
-                    : std::string("http://127.0.0.1:1/p.bin");
+        const std::string url = *c.path ? Utils::ToNarrow(server.Url(c.path), Utils::kUtf8CodePage)
+                                        : std::string("http://127.0.0.1:1/p.bin");
         CURLcode performed = CURLE_OK;
         const HeaderAnswer answer = Ask(url, c.mode, performed);
         EXPECT_EQ(performed, c.performed);

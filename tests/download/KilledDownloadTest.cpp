@@ -36,21 +36,6 @@ constexpr int kTimeoutMs = 120000;
 // file: libcurl's receive buffer and the file's write buffer.
 constexpr long long kHeldInMemory = kCurlBufferBytes + static_cast<long long>(kFileBufferBytes);
 
-std::vector<fs::path> PartFiles(int type, const fs::path& target) {
-    if (type == 1) return {target.string() + ".part"};
-    return {target.string() + "_0", target.string() + "_1"};
-}
-
-long long Held(const std::vector<fs::path>& parts) {
-    long long total = 0;
-    for (const auto& part : parts) {
-        std::error_code error;
-        const auto size = fs::file_size(part, error);
-        if (!error) total += static_cast<long long>(size);
-    }
-    return total;
-}
-
 // The shares of the package held when each kill comes, in order: random with
 // a fixed seed, never so close to the end that the run may have finished.
 std::vector<double> KillPoints(uint32_t seed) {
@@ -159,7 +144,7 @@ TEST_P(KilledDownload, EveryRestartResumesAndTheLastJoinsTheWholePackage) {
         ASSERT_TRUE(run.Start(command));
         const auto due = static_cast<long long>(point * kPackageBytes);
         const bool reached = testing_support::WaitUntil(
-            [&] { return Held(parts) >= due || !run.Running(); }, kTimeoutMs);
+            [&] { return TotalHeld(parts) >= due || !run.Running(); }, kTimeoutMs);
         ASSERT_TRUE(reached) << "the run did not get to " << due << " bytes";
         ASSERT_TRUE(run.Running()) << "the run ended before its kill at " << due << " bytes";
         ASSERT_TRUE(run.Kill());

@@ -24,29 +24,6 @@ constexpr size_t kPackageBytes = 21 << 20;
 // The first run's server ends after this many bytes of one response.
 constexpr long kDieAfter = 4000000;
 
-struct Part {
-    int64_t offset;
-    int64_t length;
-};
-
-// The ranges a downloader of the type splits the package into.
-std::vector<Part> PartsOf(int type, int64_t size) {
-    if (type == 1) return {{0, size}};
-    const int64_t half = size / 2;
-    return {{0, half}, {half, size - half}};
-}
-
-std::vector<fs::path> PartFiles(int type, const fs::path& target) {
-    if (type == 1) return {target.string() + ".part"};
-    return {target.string() + "_0", target.string() + "_1"};
-}
-
-int64_t SizeOr0(const fs::path& path) {
-    std::error_code error;
-    const auto size = fs::file_size(path, error);
-    return error ? 0 : static_cast<int64_t>(size);
-}
-
 class Resume : public testing::TestWithParam<int> {
 protected:
     void SetUp() override { fs::create_directory(dir / "root"); }
@@ -72,9 +49,7 @@ protected:
         EXPECT_TRUE(recorder.WaitFinal(120000));
         EXPECT_EQ(recorder.Milestones().back().code, DL_CODE_FAIL);
         recorder.Destroy();
-        std::vector<int64_t> held;
-        for (const auto& file : PartFiles(Type(), Target())) held.push_back(SizeOr0(file));
-        return held;
+        return HeldBytes(PartFiles(Type(), Target()));
     }
 
     // A second run against a fresh server; the ranges it asked for.
@@ -95,23 +70,10 @@ protected:
 
     // What a run asks for when it holds these bytes of each part.
     std::vector<std::string> RangesFor(const std::vector<int64_t>& held) const {
-        std::vector<std::string> ranges;
-        const auto parts = PartsOf(Type(), kPackageBytes);
-        for (size_t i = 0; i < parts.size(); ++i) {
-            const int64_t first = parts[i].offset + held[i];
-            const int64_t last = parts[i].offset + parts[i].length - 1;
-            if (first > last) continue;
-            if (Type() == 1) {
-                ranges.push_back(first == 0 ? "-" : "bytes=" + std::to_string(first) + "-");
-            } else {
-                ranges.push_back("bytes=" + std::to_string(first) + "-" + std::to_string(last));
-            }
-        }
-        std::sort(ranges.begin(), ranges.end());
-        return ranges;
+        return ResumedRanges(Type(), held, kPackageBytes);
     }
     std::vector<std::string> FromZero() const {
-        return RangesFor(std::vector<int64_t>(PartsOf(Type(), kPackageBytes).size(), 0));
+        return RangesFor(std::vector<int64_t>(PartFiles(Type(), Target()).size(), 0));
     }
 
     void ExpectNothingLeft() const {
@@ -197,7 +159,7 @@ TEST_P(Resume, APartLongerThanItsRangeIsFetchedAgain) {
     const std::string content = Package();
     auto held = RunUntilTheServerEnds();
     const fs::path first = PartFiles(Type(), Target())[0];
-    const int64_t length = PartsOf(Type(), kPackageBytes)[0].length;
+    const int64_t length = Type() == 1 ? kPackageBytes : kPackageBytes / 2;
     std::ofstream(first, std::ios::binary | std::ios::app)
         << std::string(static_cast<size_t>(length - held[0] + 10), 'x');
     held[0] = 0;

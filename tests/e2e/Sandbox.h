@@ -40,6 +40,9 @@ public:
     bool Running();
     // The exit code once the program has ended, nothing when it did not in time.
     std::optional<uint32_t> WaitExit(int timeoutMs = kWaitMs);
+    // Kills the program if it still runs, as a crash or a power cut would,
+    // and waits until it has gone.
+    void End();
 
     // Where the installer puts the product unless told otherwise.
     std::wstring DefaultFolder() const;
@@ -51,7 +54,6 @@ public:
 
 private:
     std::wstring CommandLine(const std::wstring& switches) const;
-    void End();
     void StopReading();
     void RemoveOutsideDefaultFolder() const;
 

@@ -167,13 +167,52 @@ INSTANTIATE_TEST_SUITE_P(
         InstallCase{"ChosenFolder", 1, true, L"-desktopshortcut=false", " -dsc=false -ssc=true "}),
     [](const testing::TestParamInfo<InstallCase>& info) { return std::string(info.param.name); });
 
+// An installer killed half-way through the download, as by a crash or a power
+// cut: the next unattended run asks only for what the part files lack, and
+// installs.
+class KilledSilentInstall : public SilentTest, public testing::WithParamInterface<int> {};
+
+TEST_P(KilledSilentInstall, TheNextRunResumesTheDownloadAndInstalls) {
+    // Two parts of the multi-part download, sent at a pace that lets the kill
+    // fall in the middle.
+    testing_support::WriteFile(dir / "ballast", download_tests::MakeContent(24 << 20, 3));
+    MakePackage(kOnePackage, dir / "ballast");
+    Configure(GetParam(), "?rate=" + std::to_string(8 << 20));
+    const fs::path folder = dir / "resumed" / "Quillmark";
+    const std::wstring switches = L"-silent=true " + Switch(L"-installdir=", folder);
+    const auto parts = download_tests::PartFiles(GetParam(), folder / "__Package_Quillmark.exe");
+    const auto size = static_cast<int64_t>(fs::file_size(dir / "server" / "pkg.exe"));
+
+    sandbox->Start(switches);
+    ASSERT_TRUE(testing_support::WaitUntil(
+        [&] { return download_tests::TotalHeld(parts) >= size / 2; }, kWaitMs))
+        << sandbox->Output();
+    ASSERT_TRUE(sandbox->Running()) << sandbox->Output();
+    sandbox->End();
+    const std::vector<int64_t> held = download_tests::HeldBytes(parts);
+    const size_t before = Downloads().size();
+
+    EXPECT_EQ(RunSilent(switches), Code(kExitInstalled)) << sandbox->Output();
+    EXPECT_TRUE(fs::exists(folder / "product.txt"));
+    const auto all = Downloads();
+    std::vector<std::string> asked(all.begin() + static_cast<long>(before), all.end());
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, download_tests::ResumedRanges(GetParam(), held, size));
+    for (const auto& part : parts) EXPECT_FALSE(fs::exists(part)) << part;
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, KilledSilentInstall, testing::Values(1, 3),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Type" + std::to_string(info.param);
+                         });
+
 // What stands in the way before anything is installed.
 enum class Obstacle {
     kNone,
     kFileInTheWay,  // the folder cannot be created
     kProductRunning,
     kUninstallerRunning,
-    kOldCopyInUse,  // an installed copy whose uninstaller fails
+    kOldCopyInUse,    // an installed copy whose uninstaller fails
     kAlteredPackage,  // the package changed after it was signed
 };
 

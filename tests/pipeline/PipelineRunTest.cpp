@@ -234,17 +234,7 @@ namespace {
 class KilledRun : public PipelineRunTest, public testing::WithParamInterface<int> {
 protected:
     std::vector<fs::path> PartFiles() const {
-        if (GetParam() == 1) return {package().string() + ".part"};
-        return {package().string() + "_0", package().string() + "_1"};
-    }
-    int64_t Held() const {
-        int64_t total = 0;
-        for (const auto& file : PartFiles()) {
-            std::error_code error;
-            const auto size = fs::file_size(file, error);
-            if (!error) total += static_cast<int64_t>(size);
-        }
-        return total;
+        return download_tests::PartFiles(GetParam(), package());
     }
 };
 
@@ -260,22 +250,16 @@ TEST_P(KilledRun, TheNextRunFetchesOnlyWhatWasMissing) {
     platform::Process run;
     ASSERT_TRUE(run.Start(line));
     // Waits for bytes of every part in the files, then kills the run mid-stall.
-    const size_t parts = PartFiles().size();
     ASSERT_TRUE(testing_support::WaitUntil(
         [&] {
-            size_t started = 0;
-            for (const auto& file : PartFiles()) {
-                std::error_code error;
-                if (fs::file_size(file, error) > 0 && !error) ++started;
-            }
-            return started == parts;
+            const auto held = download_tests::HeldBytes(PartFiles());
+            return std::count(held.begin(), held.end(), 0) == 0;
         },
         60000));
     ASSERT_TRUE(run.Kill());
     run.Wait();
     const size_t before = server_->BodyRanges().size();
-    std::vector<int64_t> held;
-    for (const auto& file : PartFiles()) held.push_back(static_cast<int64_t>(fs::file_size(file)));
+    const std::vector<int64_t> held = download_tests::HeldBytes(PartFiles());
     ASSERT_TRUE(fs::exists(package().string() + ".resume"));
 
     const Outcome next = Run("", L"", GetParam());
@@ -285,16 +269,7 @@ TEST_P(KilledRun, TheNextRunFetchesOnlyWhatWasMissing) {
     const auto all = server_->BodyRanges();
     std::vector<std::string> asked(all.begin() + static_cast<long>(before), all.end());
     std::sort(asked.begin(), asked.end());
-    std::vector<std::string> expected;
-    if (GetParam() == 1) {
-        expected = {"bytes=" + std::to_string(held[0]) + "-"};
-    } else {
-        const int64_t half = size / 2;
-        expected = {"bytes=" + std::to_string(held[0]) + "-" + std::to_string(half - 1),
-                    "bytes=" + std::to_string(half + held[1]) + "-" + std::to_string(size - 1)};
-    }
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(asked, expected);
+    EXPECT_EQ(asked, download_tests::ResumedRanges(GetParam(), held, size));
     for (const auto& file : PartFiles()) EXPECT_FALSE(fs::exists(file)) << file;
     EXPECT_FALSE(fs::exists(package().string() + ".resume"));
 }
