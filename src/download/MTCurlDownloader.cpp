@@ -403,6 +403,9 @@ void CMTCurlDownloader::waitForFinishThreadFun(CMTCurlDownloader* downloader) {
         self.Report(DL_CODE_RETRY, firstError, failureText.c_str());
     } else {
         self.ResetProgress();
+        // The user's next attempt weighs the parts against their record, as
+        // a later process would, instead of dropping them for want of progress.
+        self.resumeSettled = false;
         self.Report(DL_CODE_FAIL, firstError, failureText.c_str());
     }
 }

@@ -152,6 +152,10 @@ DownloadRecorder::~DownloadRecorder() {
 }
 
 void DownloadRecorder::Start() {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        startedAt_ = events_.size();
+    }
     downloader_->Start();
 }
 
@@ -182,7 +186,7 @@ void DownloadRecorder::OnEvent(int code, double value, const wchar_t* text) {
 bool DownloadRecorder::WaitFinal(int timeoutMs) {
     std::unique_lock<std::mutex> guard(lock_);
     return changed_.wait_for(guard, std::chrono::milliseconds(timeoutMs), [this] {
-        return !events_.empty() &&
+        return events_.size() > startedAt_ &&
                (events_.back().code == DL_CODE_SUCCESS || events_.back().code == DL_CODE_FAIL);
     });
 }

@@ -83,7 +83,8 @@ public:
     ~DownloadRecorder();
 
     void Start();
-    // Waits for DL_CODE_SUCCESS or DL_CODE_FAIL; false when the time ran out.
+    // Waits for DL_CODE_SUCCESS or DL_CODE_FAIL after the last Start; false
+    // when the time ran out.
     bool WaitFinal(int timeoutMs = 60000);
     // Waits for the first event with this code.
     bool WaitFor(int code, int timeoutMs = 20000);
@@ -104,6 +105,7 @@ private:
     mutable std::mutex lock_;
     std::condition_variable changed_;
     std::vector<Event> events_;
+    size_t startedAt_ = 0;  // events before the last Start
     bool destroyed_ = false;
     int lateEvents_ = 0;
     std::unique_ptr<CDownloader> downloader_;

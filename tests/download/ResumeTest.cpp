@@ -104,6 +104,32 @@ TEST_P(Resume, ALaterDownloaderFetchesOnlyWhatWasMissing) {
     }
 }
 
+// The user's next attempt after a download that failed for good ("重新安装")
+// starts the same downloader again: it resumes as a later process would.
+TEST_P(Resume, TheSameDownloaderStartedAgainAfterFailingResumes) {
+    const std::string content = Package();
+    auto server = std::make_unique<PackageServer>(dir / "root");
+    DownloadRecorder recorder(
+        Type(), server->Url("/download/p.bin?die=" + std::to_string(kDieAfter)), Target());
+    recorder.Start();
+    ASSERT_TRUE(recorder.WaitFinal(120000));
+    ASSERT_EQ(recorder.Milestones().back().code, DL_CODE_FAIL);
+    const auto held = HeldBytes(PartFiles(Type(), Target()));
+    ASSERT_GT(TotalHeld(PartFiles(Type(), Target())), 0);
+
+    // The server is back, the faults of the address gone.
+    const int port = server->port();
+    server = std::make_unique<PackageServer>(dir / "root", port, L"--no-faults");
+    recorder.Start();
+    ASSERT_TRUE(recorder.WaitFinal(120000));
+    EXPECT_EQ(recorder.Milestones().back().code, DL_CODE_SUCCESS);
+    auto ranges = server->BodyRanges();
+    std::sort(ranges.begin(), ranges.end());
+    EXPECT_EQ(ranges, RangesFor(held));
+    EXPECT_TRUE(ReadFileBytes(Target()) == content);
+    ExpectNothingLeft();
+}
+
 // What a later downloader must not trust, made between the two runs.
 struct Distrust {
     const char* name;

@@ -92,6 +92,40 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailingDownload,
                              return std::string(info.param.name);
                          });
 
+class ResumedDownload : public InstallerTest, public testing::WithParamInterface<int> {};
+
+// A server that stops answering part-way fails the download for good; once it
+// is back, "重新安装" resumes from what the part files hold.
+TEST_P(ResumedDownload, TryingAgainFetchesOnlyWhatWasMissing) {
+    // Two parts of the multi-part download.
+    testing_support::WriteFile(dir / "ballast", download_tests::MakeContent(24 << 20, 5));
+    MakePackage(kOnePackage, dir / "ballast");
+    Configure(GetParam(), "?die=6000000");
+    const auto parts = download_tests::PartFiles(
+        GetParam(), fs::path(sandbox->DefaultFolder()) / "__Package_Quillmark.exe");
+    Launch();
+    Click(0, "defaultInstallBtn");
+    const WindowPlace box = WaitForBox(kNetworkTipTree);
+    const std::vector<int64_t> held = download_tests::HeldBytes(parts);
+    EXPECT_GT(download_tests::TotalHeld(parts), 0);
+    const int port = server->port();
+    server = std::make_unique<download_tests::PackageServer>(dir / "server", port, L"--no-faults");
+
+    ClickInBox(box, kNetworkTipTree, "okBtn");
+    WaitInstalled();
+    EXPECT_TRUE(fs::exists(fs::path(sandbox->DefaultFolder()) / "product.txt"));
+    auto asked = Downloads();
+    std::sort(asked.begin(), asked.end());
+    const auto size = static_cast<int64_t>(fs::file_size(dir / "server" / "pkg.exe"));
+    EXPECT_EQ(asked, download_tests::ResumedRanges(GetParam(), held, size));
+    for (const auto& part : parts) EXPECT_FALSE(fs::exists(part)) << part;
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, ResumedDownload, testing::Values(1, 3),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Type" + std::to_string(info.param);
+                         });
+
 class AlteredPackage : public InstallerTest, public testing::WithParamInterface<int> {};
 
 // A package changed after its publisher signed it never runs: the generic box
@@ -115,7 +149,8 @@ TEST_P(AlteredPackage, IsRefusedWithItsBoxAndNeverRuns) {
     EXPECT_EQ(ExitCode(), 0u);
     const auto events = Events();
     EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const std::string& event) {
-        return event.rfind("KxEventTask 下载失败原因 | :1.code=0；2.msg=安装包签名校验失败：", 0) == 0;
+        return event.rfind("KxEventTask 下载失败原因 | :1.code=0；2.msg=安装包签名校验失败：", 0) ==
+               0;
     })) << testing::PrintToString(events);
     EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const std::string& event) {
         return event.find("2.msg=安装包签名校验失败；") != std::string::npos;

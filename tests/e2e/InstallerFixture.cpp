@@ -125,10 +125,19 @@ void InstallerTest::Click(int page, const std::string& control) {
 }
 
 void InstallerTest::AnswerBox(const std::string& tree, const std::string& button) {
+    ClickInBox(WaitForBox(tree), tree, button);
+}
+
+WindowPlace InstallerTest::WaitForBox(const std::string& tree) {
     WindowPlace box;
     if (!WaitForDrawnWindow(kBoxTitle, {250, 6}, kBoxTitleBar, box)) {
         throw std::runtime_error("no message box for " + tree);
     }
+    return box;
+}
+
+void InstallerTest::ClickInBox(const WindowPlace& box, const std::string& tree,
+                               const std::string& button) {
     ClickAt(ControlCentre(box, tree, button));
     if (!WaitWindowGone(box.id)) {
         throw std::runtime_error("the message box stayed after " + button + " of " + tree);

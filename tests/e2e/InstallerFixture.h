@@ -46,6 +46,9 @@ protected:
     void Click(int page, const std::string& control);
     // Waits for a message box and clicks its button; returns once it has gone.
     void AnswerBox(const std::string& tree, const std::string& button);
+    // The same in two steps, for what must happen while the box is open.
+    WindowPlace WaitForBox(const std::string& tree);
+    void ClickInBox(const WindowPlace& box, const std::string& tree, const std::string& button);
     // Waits until the installation is recorded and the finish page is drawn.
     void WaitInstalled();
     // The installer's exit code; throws when it did not end in time.

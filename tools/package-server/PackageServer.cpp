@@ -131,7 +131,7 @@ bool PackageServer::SendFile(platform::Socket& connection, const Request& reques
     const long number = head ? -1 : CountGet(name);
     // Faults given with first=K hit only the first K body requests for the file.
     const long long first = Number(request.Parameter("first"), -1);
-    const bool faulty = first < 0 || (number >= 0 && number < first);
+    const bool faulty = faults_ && (first < 0 || (number >= 0 && number < first));
     const int status = static_cast<int>(Number(request.Parameter("status"), 0));
     if (status >= 100 && status <= 599 && (faulty && (first < 0 || !head))) {
         Log(request, status);

@@ -16,8 +16,9 @@ namespace package_server {
 
 class PackageServer {
 public:
-    PackageServer(std::string root, FILE* log, bool validators)
-        : root_(std::move(root)), log_(log), validators_(validators) {}
+    // Without faults, the queries' drop, die, stall and status are not acted on.
+    PackageServer(std::string root, FILE* log, bool validators, bool faults)
+        : root_(std::move(root)), log_(log), validators_(validators), faults_(faults) {}
 
     // Answers requests on the connection until the peer closes or a fault ends it.
     void Serve(platform::Socket& connection);
@@ -38,6 +39,7 @@ private:
     std::string root_;
     FILE* log_;
     bool validators_;
+    bool faults_;
     std::mutex lock_;
     std::map<std::string, std::pair<long long, std::string>> md5s_;
     std::map<std::string, long> gets_;

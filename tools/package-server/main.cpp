@@ -12,7 +12,7 @@
 namespace {
 
 const char kHelp[] = R"(usage: package-server --root DIR [--port N] [--log FILE] [--exit-on-eof]
-                      [--no-validators]
+                      [--no-validators] [--no-faults]
 
 Serves the files of DIR over HTTP/1.1 on 127.0.0.1 (port 0 or no --port picks
 one). The first line printed is "port=N".
@@ -44,6 +44,9 @@ modification time and size) and Last-Modified. A Range with an If-Range that
 no longer names the file (another ETag or date) gets the whole file with 200.
 --no-validators sends neither and honours a Range whatever its If-Range says.
 
+--no-faults leaves drop, die, stall and status unheeded: the same addresses
+served by a server that is back in order after a failure.
+
 --log FILE appends one line per request: METHOD TARGET STATUS RANGE ("-" for none),
 and one line "BODY PATH N" when the body of a request has ended, however it
 ended: N body bytes went to the connection (a block it failed on counted in).
@@ -57,6 +60,7 @@ struct Options {
     std::string log;
     bool exitOnEof = false;
     bool validators = true;
+    bool faults = true;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -68,6 +72,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         }
         if (name == "--no-validators") {
             options.validators = false;
+            continue;
+        }
+        if (name == "--no-faults") {
+            options.faults = false;
             continue;
         }
         if (i + 1 >= argc) return false;
@@ -113,7 +121,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << "port=" << listener.LocalPort() << std::endl;
-    package_server::PackageServer server(options.root, log, options.validators);
+    package_server::PackageServer server(options.root, log, options.validators, options.faults);
     tools::ServeConnections(listener, options.exitOnEof,
                             [&server](platform::Socket& connection) { server.Serve(connection); });
 }
