@@ -190,10 +190,16 @@ TEST_P(KilledSilentInstall, TheNextRunResumesTheDownloadAndInstalls) {
     ASSERT_TRUE(sandbox->Running()) << sandbox->Output();
     sandbox->End();
     const std::vector<int64_t> held = download_tests::HeldBytes(parts);
+    const int64_t heldShare = 100 * download_tests::TotalHeld(parts) / size;
     const size_t before = Downloads().size();
 
     EXPECT_EQ(RunSilent(switches), Code(kExitInstalled)) << sandbox->Output();
     EXPECT_TRUE(fs::exists(folder / "product.txt"));
+    // The first progress of the second run already counts what was held.
+    const std::string output = sandbox->Output();
+    const auto resumed = Percents(output.substr(output.rfind("download started")), "download");
+    ASSERT_FALSE(resumed.empty()) << output;
+    EXPECT_GE(resumed.front(), heldShare - 1) << output;
     const auto all = Downloads();
     std::vector<std::string> asked(all.begin() + static_cast<long>(before), all.end());
     std::sort(asked.begin(), asked.end());
