@@ -18,6 +18,7 @@ public:
     CButtonUI() : CLabelUI(TextStyle::kVCenter | TextStyle::kSingleLine | TextStyle::kCenter) {}
 
     const wchar_t* GetClass() const override { return kButtonClass; }
+    bool IsTabStop() const override { return true; }
     void* GetInterface(std::wstring_view name) override;
 
     uint32_t GetButtonState() const { return state_; }

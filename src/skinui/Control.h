@@ -107,6 +107,9 @@ public:
     bool IsMouseEnabled() const { return mouseEnabled_; }
     bool IsKeyboardEnabled() const { return keyboardEnabled_; }
     bool IsFocused() const { return focused_; }
+    // Whether Tab stops here: controls a person acts on (buttons, check
+    // boxes, options, edit fields), not text, images or layouts.
+    virtual bool IsTabStop() const { return false; }
     bool IsFloat() const { return float_; }
     void SetFocus();
 

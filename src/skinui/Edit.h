@@ -22,6 +22,7 @@ public:
     ~CEditUI() override;
 
     const wchar_t* GetClass() const override { return kEditClass; }
+    bool IsTabStop() const override { return true; }
     void* GetInterface(std::wstring_view name) override;
 
     int GetMaxChar() const { return maxChar_; }

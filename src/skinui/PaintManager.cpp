@@ -179,6 +179,7 @@ void CPaintManager::AttachControlTree(CControlUI* root) {
     names_.clear();
     optionGroups_.clear();
     focus_ = nullptr;
+    keyboardStart_ = nullptr;
     root_ = root;
     if (root) RegisterTree(*this, root, nullptr);
     updateNeeded_ = true;
@@ -201,6 +202,7 @@ CControlUI* CPaintManager::FindControl(const std::wstring& name) const {
 
 void CPaintManager::ForgetControl(CControlUI* control) {
     if (focus_ == control) focus_ = nullptr;
+    if (keyboardStart_ == control) keyboardStart_ = nullptr;
     if (hover_ == control) hover_ = nullptr;
     if (click_ == control) click_ = nullptr;
     if (root_ == control) root_ = nullptr;

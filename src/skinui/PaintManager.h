@@ -120,6 +120,18 @@ public:
     // The control that took the pointer's press, until its release.
     CControlUI* GetCapture() const { return click_; }
 
+    // The keyboard: Tab and Shift+Tab move the focus among the tab stops in
+    // markup order, wrapping around; the first key press while nothing has
+    // the focus gives it to the keyboard start (the first tab stop when there
+    // is none). The focus mark shows from the first key press on, as the
+    // system's own dialogs do.
+    bool FocusMarkShown() const { return focusMarkShown_; }
+    void SetKeyboardStart(CControlUI* control) { keyboardStart_ = control; }
+    // The controls that can take the focus now, in markup order: visible
+    // with every ancestor, enabled, keyboard-enabled tab stops.
+    std::vector<CControlUI*> TabStops() const;
+    void MoveFocus(bool forward);
+
     void AddNotifier(INotifyReceiver* receiver);
     void RemoveNotifier(INotifyReceiver* receiver);
     void AddPreMessageFilter(IMessageFilter* filter);
@@ -182,6 +194,11 @@ private:
     void ReleaseInput();
     bool HandleMouse(uint32_t message, uintptr_t wParam, intptr_t lParam);
     bool HandleKeys(uint32_t message, uintptr_t wParam);
+    // The first key press: the mark appears, and the focus comes to the
+    // keyboard start when nothing has it; true when the key was spent on that.
+    bool StartKeyboard(uintptr_t key);
+    void InvalidateFocusMark();
+    void PaintFocusMark(Canvas& canvas, const CRect& area);
     bool HandleTimer(uintptr_t nativeId);
     void SendEvent(CControlUI* control, EventType type, uintptr_t wParam = 0);
     std::optional<uintptr_t> NextNativeTimerId();
@@ -208,6 +225,8 @@ private:
     std::unordered_map<std::wstring, std::vector<CControlUI*>> optionGroups_;
     std::unique_ptr<CControlUI> ownedRoot_;
     CControlUI* focus_ = nullptr;
+    CControlUI* keyboardStart_ = nullptr;
+    bool focusMarkShown_ = false;
     CControlUI* hover_ = nullptr;
     CControlUI* click_ = nullptr;
     int mouseX_ = 0;

@@ -93,6 +93,7 @@ void CPaintManager::SendEvent(CControlUI* control, EventType type, uintptr_t wPa
 
 void CPaintManager::SetFocus(CControlUI* control) {
     if (control == focus_) return;
+    InvalidateFocusMark();
     if (CControlUI* old = focus_) {
         focus_ = nullptr;
         SendEvent(old, EventType::KillFocus);
@@ -103,6 +104,7 @@ void CPaintManager::SetFocus(CControlUI* control) {
         SendEvent(control, EventType::SetFocus);
         SendNotify(control, L"setfocus");
     }
+    InvalidateFocusMark();
 }
 
 std::optional<uintptr_t> CPaintManager::NextNativeTimerId() {

@@ -127,6 +127,7 @@ void CPaintManager::Paint() {
     if (area.IsEmpty()) return;
     canvas_->ClearRect(area, 0);
     root_->DoPaint(*canvas_, area);
+    PaintFocusMark(*canvas_, area);
     platform::PresentPixels(window_, canvas_->Pixels().data(), canvas_->Width(), canvas_->Height(),
                             {area.left, area.top, area.right, area.bottom});
 }
@@ -189,13 +190,6 @@ bool CPaintManager::HandleMouse(uint32_t message, uintptr_t, intptr_t lParam) {
         default:
             return false;
     }
-}
-
-bool CPaintManager::HandleKeys(uint32_t message, uintptr_t wParam) {
-    if (!focus_) return false;
-    SendEvent(focus_, message == platform::wm::kChar ? EventType::Char : EventType::KeyDown,
-              wParam);
-    return true;
 }
 
 bool CPaintManager::MessageHandler(uint32_t message, uintptr_t wParam, intptr_t lParam,

@@ -16,6 +16,7 @@ using skinui_test::CentreX;
 using skinui_test::CentreY;
 using skinui_test::PostClick;
 using skinui_test::Pump;
+using skinui_test::PumpUntil;
 using skinui_test::Recorded;
 using skinui_test::TestFrame;
 namespace wm = platform::wm;
@@ -146,6 +147,72 @@ TEST_F(Input, TabSelectCarriesNewAndOldIndexAndTheSameIndexSendsNothing) {
     EXPECT_EQ(Actions(), (std::vector<Recorded>{{L"tabselect", L"tabs", 2, 0}}));
     EXPECT_FALSE(frame.Find(L"t0")->IsVisible());
     EXPECT_TRUE(frame.Find(L"t2")->IsVisible());
+}
+
+// The keyboard alone: the first Tab brings the focus to the first tab stop,
+// later ones walk the tab stops in markup order and wrap around, backwards
+// the other way; text, layouts, hidden and disabled controls are passed over.
+TEST_F(Input, TabWalksTheTabStopsInMarkupOrderAndWrapsAround) {
+    frame.Find(L"check")->SetEnabled(false);
+    frame.Find(L"two")->SetVisible(false);
+    const auto focused = [&] {
+        CControlUI* focus = frame.Manager().GetFocus();
+        return focus ? focus->GetName() : std::wstring(L"-");
+    };
+    std::vector<std::wstring> forward;
+    for (int i = 0; i < 6; ++i) {
+        platform::PostWindowMessage(hwnd(), wm::kKeyDown, platform::vk::kTab, 0);
+        platform::PostWindowMessage(hwnd(), wm::kChar, L'\t', 0);
+        ASSERT_TRUE(Pump(hwnd()));
+        forward.push_back(focused());
+    }
+    EXPECT_EQ(forward, (std::vector<std::wstring>{L"barcheck", L"closebtn", L"go", L"one", L"edit",
+                                                  L"barcheck"}));
+    std::vector<std::wstring> backward;
+    for (int i = 0; i < 3; ++i) {
+        frame.Manager().MoveFocus(false);
+        backward.push_back(focused());
+    }
+    EXPECT_EQ(backward, (std::vector<std::wstring>{L"edit", L"one", L"go"}));
+    // Tab typed nothing into the edit field on its way.
+    EXPECT_EQ(frame.Find(L"edit")->GetText(), L"");
+}
+
+// The first key press gives the focus to the window's keyboard start; Space
+// and Return then act on a button or check box as a click does.
+TEST_F(Input, SpaceAndReturnActOnTheFocusedControlFromTheKeyboardStart) {
+    frame.Manager().SetKeyboardStart(frame.Find(L"go"));
+    platform::PostWindowMessage(hwnd(), wm::kKeyDown, platform::vk::kReturn, 0);
+    ASSERT_TRUE(Pump(hwnd()));
+    EXPECT_EQ(frame.Manager().GetFocus(), frame.Find(L"go"));
+    platform::PostWindowMessage(hwnd(), wm::kKeyDown, platform::vk::kTab, 0);
+    platform::PostWindowMessage(hwnd(), wm::kKeyDown, platform::vk::kSpace, 0);
+    ASSERT_TRUE(Pump(hwnd()));
+    EXPECT_EQ(Actions(), (std::vector<Recorded>{{L"click", L"go", 0, 0},
+                                                {L"click", L"check", 0, 0},
+                                                {L"selectchanged", L"check", 0, 0}}));
+    EXPECT_TRUE(static_cast<COptionUI*>(frame.Find(L"check"))->IsSelected());
+}
+
+// The focus mark shows only once a key has been pressed, and follows the focus.
+TEST_F(Input, TheFocusMarkAppearsWithTheFirstKeyAndFollowsTheFocus) {
+    const auto markedAt = [&](const wchar_t* name) {
+        int width = 0, height = 0;
+        const std::vector<uint32_t> pixels = platform::ReadPresentedPixels(hwnd(), width, height);
+        const CRect pos = frame.Find(name)->GetPos();
+        const size_t corner = static_cast<size_t>(pos.top) * static_cast<size_t>(width) +
+                              static_cast<size_t>(pos.left);
+        if (corner < pixels.size())
+            std::printf("%ls %08x at %d,%d\n", name, pixels[corner], pos.left, pos.top);
+        return corner < pixels.size() && (pixels[corner] & 0xFFFFFF) == 0x227EFA;
+    };
+    Click(L"go");
+    ASSERT_TRUE(Pump(hwnd()));
+    EXPECT_EQ(frame.Manager().GetFocus(), frame.Find(L"go"));
+    EXPECT_FALSE(frame.Manager().FocusMarkShown()) << "a click shows no mark";
+    platform::PostWindowMessage(hwnd(), wm::kKeyDown, platform::vk::kTab, 0);
+    EXPECT_TRUE(PumpUntil(hwnd(), [&] { return markedAt(L"check"); }));
+    EXPECT_FALSE(markedAt(L"go"));
 }
 
 TEST_F(Input, EditTakesTypingAndKeysAndReportsChangesAndReturn) {

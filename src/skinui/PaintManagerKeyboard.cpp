@@ -1,0 +1,110 @@
+// The keyboard of a skinned window: keys to the focused control, Tab and
+// Shift+Tab among the tab stops, and the focus mark.
+#include <algorithm>
+
+#include "platform/Keyboard.h"
+#include "skinui/Control.h"
+#include "skinui/PaintManager.h"
+
+namespace SkinUI {
+
+namespace {
+
+// The skin's blue (that of its buttons), with a white line inside that keeps
+// the mark visible on a blue button.
+constexpr uint32_t kFocusMarkColor = 0xFF227EFA;
+constexpr uint32_t kFocusMarkInnerColor = 0xFFFFFFFF;
+constexpr int kFocusMarkWidth = 2;
+
+void CollectTabStops(CControlUI* control, std::vector<CControlUI*>& stops) {
+    if (!control->IsVisible() || !control->IsEnabled()) return;
+    if (control->IsTabStop() && control->IsKeyboardEnabled()) stops.push_back(control);
+    auto* container = static_cast<IContainerUI*>(control->GetInterface(kContainerInterface));
+    if (!container) return;
+    for (int i = 0; i < container->GetCount(); ++i) {
+        CollectTabStops(container->GetItemAt(i), stops);
+    }
+}
+
+// Visible itself and inside every container above it.
+bool Shown(const CControlUI* control) {
+    for (; control; control = control->GetParent()) {
+        if (!control->IsVisible()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<CControlUI*> CPaintManager::TabStops() const {
+    std::vector<CControlUI*> stops;
+    if (root_) CollectTabStops(root_, stops);
+    return stops;
+}
+
+void CPaintManager::MoveFocus(bool forward) {
+    const std::vector<CControlUI*> stops = TabStops();
+    if (stops.empty()) return;
+    const auto at = std::find(stops.begin(), stops.end(), focus_);
+    if (at == stops.end()) {
+        SetFocus(forward ? stops.front() : stops.back());
+        return;
+    }
+    const size_t count = stops.size();
+    const size_t index = static_cast<size_t>(at - stops.begin());
+    SetFocus(stops[forward ? (index + 1) % count : (index + count - 1) % count]);
+}
+
+bool CPaintManager::HandleKeys(uint32_t message, uintptr_t wParam) {
+    namespace wm = platform::wm;
+    namespace vk = platform::vk;
+    if (message == wm::kKeyDown) {
+        if (StartKeyboard(wParam)) return true;
+        if (wParam == vk::kTab) {
+            MoveFocus(!platform::IsShiftKeyDown());
+            return true;
+        }
+    }
+    // The character a Tab key press also makes moves nothing and types nothing.
+    if (message == wm::kChar && wParam == L'\t') return true;
+    if (!focus_) return false;
+    SendEvent(focus_, message == wm::kChar ? EventType::Char : EventType::KeyDown, wParam);
+    return true;
+}
+
+bool CPaintManager::StartKeyboard(uintptr_t key) {
+    if (!focusMarkShown_) {
+        focusMarkShown_ = true;
+        InvalidateFocusMark();
+    }
+    if (focus_) return false;
+    const std::vector<CControlUI*> stops = TabStops();
+    CControlUI* start = keyboardStart_;
+    if (std::find(stops.begin(), stops.end(), start) == stops.end()) {
+        start = stops.empty() ? nullptr : stops.front();
+    }
+    if (!start) return false;
+    SetFocus(start);
+    // Tab only brings the focus; any other key then acts on the control.
+    return key == platform::vk::kTab;
+}
+
+void CPaintManager::InvalidateFocusMark() {
+    if (focusMarkShown_ && focus_) Invalidate(focus_->GetPos());
+}
+
+void CPaintManager::PaintFocusMark(Canvas& canvas, const CRect& area) {
+    if (!focusMarkShown_ || !focus_ || !Shown(focus_)) return;
+    const CRect ring = focus_->GetPos();
+    if (ring.Intersect(area).IsEmpty()) return;
+    const CSize round = focus_->GetBorderRound();
+    canvas.PushClip(area);
+    canvas.DrawRoundBorder(ring, kFocusMarkColor, kFocusMarkWidth, round.cx, round.cy);
+    canvas.DrawRoundBorder(
+        ring.Deflate({kFocusMarkWidth, kFocusMarkWidth, kFocusMarkWidth, kFocusMarkWidth}),
+        kFocusMarkInnerColor, 1, std::max(0, round.cx - kFocusMarkWidth),
+        std::max(0, round.cy - kFocusMarkWidth));
+    canvas.PopClip();
+}
+
+}  // namespace SkinUI
