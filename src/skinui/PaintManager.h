@@ -121,10 +121,11 @@ public:
     CControlUI* GetCapture() const { return click_; }
 
     // The keyboard: Tab and Shift+Tab move the focus among the tab stops in
-    // markup order, wrapping around; the first key press while nothing has
-    // the focus gives it to the keyboard start (the first tab stop when there
-    // is none). The focus mark shows from the first key press on, as the
-    // system's own dialogs do.
+    // markup order, wrapping around. While no tab stop has the focus, a key
+    // press only gives it to the keyboard start (the window's main button);
+    // without a keyboard start only Tab brings it, to the first tab stop.
+    // The focus mark shows from the first key press on, as the system's own
+    // dialogs do.
     bool FocusMarkShown() const { return focusMarkShown_; }
     void SetKeyboardStart(CControlUI* control) { keyboardStart_ = control; }
     // The controls that can take the focus now, in markup order: visible
@@ -194,8 +195,8 @@ private:
     void ReleaseInput();
     bool HandleMouse(uint32_t message, uintptr_t wParam, intptr_t lParam);
     bool HandleKeys(uint32_t message, uintptr_t wParam);
-    // The first key press: the mark appears, and the focus comes to the
-    // keyboard start when nothing has it; true when the key was spent on that.
+    // Every key press: the mark appears, and the focus comes to the keyboard
+    // start when nothing has it; true when the key was spent on that.
     bool StartKeyboard(uintptr_t key);
     void InvalidateFocusMark();
     void PaintFocusMark(Canvas& canvas, const CRect& area);

@@ -58,6 +58,9 @@ void CPaintManager::MoveFocus(bool forward) {
 bool CPaintManager::HandleKeys(uint32_t message, uintptr_t wParam) {
     namespace wm = platform::wm;
     namespace vk = platform::vk;
+    // A focus left on a control its page has hidden is no focus: no key
+    // reaches a control that cannot be seen.
+    if (focus_ && !Shown(focus_)) SetFocus(nullptr);
     if (message == wm::kKeyDown) {
         if (StartKeyboard(wParam)) return true;
         if (wParam == vk::kTab) {
@@ -77,16 +80,20 @@ bool CPaintManager::StartKeyboard(uintptr_t key) {
         focusMarkShown_ = true;
         InvalidateFocusMark();
     }
-    if (focus_) return false;
+    // A page that took the focus when it was shown is no place for keys.
+    if (focus_ && focus_->IsTabStop()) return false;
     const std::vector<CControlUI*> stops = TabStops();
-    CControlUI* start = keyboardStart_;
-    if (std::find(stops.begin(), stops.end(), start) == stops.end()) {
-        start = stops.empty() ? nullptr : stops.front();
+    CControlUI* start = nullptr;
+    if (std::find(stops.begin(), stops.end(), keyboardStart_) != stops.end()) {
+        start = keyboardStart_;
+    } else if (key == platform::vk::kTab && !stops.empty()) {
+        start = stops.front();
     }
     if (!start) return false;
+    // The key is spent on showing where the keyboard is: a first Return acts
+    // on nothing the person has not seen focused.
     SetFocus(start);
-    // Tab only brings the focus; any other key then acts on the control.
-    return key == platform::vk::kTab;
+    return true;
 }
 
 void CPaintManager::InvalidateFocusMark() {

@@ -101,6 +101,7 @@ void CMainWnd::FindControls() {
     ui_.finishedLbl = find(L"finishedLbl");
     ui_.ableftBtn = find(L"ableftBtn");
     ui_.abrightBtn = find(L"abrightBtn");
+    pm_.SetKeyboardStart(ui_.defaultInstallBtn);
 }
 
 // The product's name, in labels exactly as wide as it is in their font.
@@ -136,6 +137,10 @@ void CMainWnd::OfferInstalledCopy() {
 
 void CMainWnd::SelectPage(int page) {
     if (ui_.mainTab) ui_.mainTab->SelectItem(page);
+    // The keyboard starts at the page's main button; the progress page has none.
+    SkinUI::CControlUI* const mainButtons[] = {ui_.defaultInstallBtn, ui_.customeInstallBtn,
+                                               nullptr, ui_.openProduceBtn};
+    pm_.SetKeyboardStart(page >= kStartPage && page <= kFinishPage ? mainButtons[page] : nullptr);
 }
 
 int CMainWnd::ShowBox(const wchar_t* skin, const wchar_t* text, const wchar_t* caption) {

@@ -27,6 +27,7 @@ void CMessageBoxWnd::InitWindow() {
     cancelButton_ = pm_.FindControl(L"cancelBtn");
     textLabel_ = pm_.FindControl(L"textLbl");
     captionLabel_ = pm_.FindControl(L"captionLbl");
+    pm_.SetKeyboardStart(okButton_);
 }
 
 void CMessageBoxWnd::SetTexts(const std::optional<std::wstring>& text,

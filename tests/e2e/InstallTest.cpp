@@ -74,6 +74,20 @@ INSTANTIATE_TEST_SUITE_P(DownloadTypes, FullInstall, testing::Values(1, 2, 3),
                              return "Type" + std::to_string(info.param);
                          });
 
+// The keyboard alone, as a person without a mouse installs: Tab brings the
+// focus to the page's main button, Return and Space press it.
+TEST_F(InstallerTest, InstallsAndLaunchesWithTheKeyboardAlone) {
+    MakePackage("file product.txt installed\nout State=Success\n");
+    Configure();
+    Launch();
+    PressKeys(window, "Tab Return");
+    WaitInstalled();
+    EXPECT_TRUE(fs::exists(fs::path(sandbox->DefaultFolder()) / "product.txt"));
+    PressKeys(window, "Tab space");
+    EXPECT_EQ(ExitCode(), 0u);
+    EXPECT_EQ(Events(), WithLaunch(InstallEvents({"立即安装"})));
+}
+
 // The typed folder gets the product's folder appended, and the shortcut
 // check boxes reach the package's command line.
 TEST_F(InstallerTest, TheCustomPageInstallsIntoTheTypedFolderWithTheChosenShortcuts) {

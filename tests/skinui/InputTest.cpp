@@ -149,12 +149,16 @@ TEST_F(Input, TabSelectCarriesNewAndOldIndexAndTheSameIndexSendsNothing) {
     EXPECT_TRUE(frame.Find(L"t2")->IsVisible());
 }
 
-// The keyboard alone: the first Tab brings the focus to the first tab stop,
+// The keyboard alone: the first Tab brings the focus to the first tab stop
+// (a page that took it when shown is none),
 // later ones walk the tab stops in markup order and wrap around, backwards
 // the other way; text, layouts, hidden and disabled controls are passed over.
 TEST_F(Input, TabWalksTheTabStopsInMarkupOrderAndWrapsAround) {
     frame.Find(L"check")->SetEnabled(false);
     frame.Find(L"two")->SetVisible(false);
+    // A page shown takes the focus, as no tab stop.
+    static_cast<CTabLayoutUI*>(frame.Find(L"tabs"))->SelectItem(1);
+    ASSERT_EQ(frame.Manager().GetFocus(), frame.Find(L"t1"));
     const auto focused = [&] {
         CControlUI* focus = frame.Manager().GetFocus();
         return focus ? focus->GetName() : std::wstring(L"-");
@@ -178,20 +182,34 @@ TEST_F(Input, TabWalksTheTabStopsInMarkupOrderAndWrapsAround) {
     EXPECT_EQ(frame.Find(L"edit")->GetText(), L"");
 }
 
-// The first key press gives the focus to the window's keyboard start; Space
-// and Return then act on a button or check box as a click does.
+// The first key press only gives the focus to the window's keyboard start;
+// Space and Return then act on a button or check box as a click does.
 TEST_F(Input, SpaceAndReturnActOnTheFocusedControlFromTheKeyboardStart) {
     frame.Manager().SetKeyboardStart(frame.Find(L"go"));
     platform::PostWindowMessage(hwnd(), wm::kKeyDown, platform::vk::kReturn, 0);
     ASSERT_TRUE(Pump(hwnd()));
     EXPECT_EQ(frame.Manager().GetFocus(), frame.Find(L"go"));
-    platform::PostWindowMessage(hwnd(), wm::kKeyDown, platform::vk::kTab, 0);
-    platform::PostWindowMessage(hwnd(), wm::kKeyDown, platform::vk::kSpace, 0);
+    EXPECT_TRUE(Actions().empty()) << "the first Return acted";
+    for (const uint32_t key : {platform::vk::kReturn, platform::vk::kTab, platform::vk::kSpace}) {
+        platform::PostWindowMessage(hwnd(), wm::kKeyDown, key, 0);
+    }
     ASSERT_TRUE(Pump(hwnd()));
     EXPECT_EQ(Actions(), (std::vector<Recorded>{{L"click", L"go", 0, 0},
                                                 {L"click", L"check", 0, 0},
                                                 {L"selectchanged", L"check", 0, 0}}));
     EXPECT_TRUE(static_cast<COptionUI*>(frame.Find(L"check"))->IsSelected());
+    // No key reaches a control whose page has gone.
+    frame.Find(L"check")->SetVisible(false);
+    frame.notes.clear();
+    platform::PostWindowMessage(hwnd(), wm::kKeyDown, platform::vk::kSpace, 0);
+    ASSERT_TRUE(Pump(hwnd()));
+    EXPECT_TRUE(Actions().empty());
+    EXPECT_EQ(frame.Manager().GetFocus(), frame.Find(L"go"));
+    // A page shown takes the focus; the next key brings it back to the start.
+    static_cast<CTabLayoutUI*>(frame.Find(L"tabs"))->SelectItem(2);
+    platform::PostWindowMessage(hwnd(), wm::kKeyDown, platform::vk::kTab, 0);
+    ASSERT_TRUE(Pump(hwnd()));
+    EXPECT_EQ(frame.Manager().GetFocus(), frame.Find(L"go"));
 }
 
 // The focus mark shows only once a key has been pressed, and follows the focus.
