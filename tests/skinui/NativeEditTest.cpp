@@ -201,6 +201,18 @@ TEST_F(NativeEdit, ReturnInTheBoxSendsReturnAndNeverReachesTheText) {
     EXPECT_EQ(GetFocus(), box);
 }
 
+// Tab in the box moves the window's focus on to the next field, whose own
+// box opens, and types nothing.
+TEST_F(NativeEdit, TabInTheBoxMovesTheFocusOnAndTypesNothing) {
+    HWND box = Open(L"plain");
+    ASSERT_NE(box, nullptr);
+    PostMessageW(box, WM_KEYDOWN, VK_TAB, 1);
+    PostMessageW(box, WM_CHAR, L'\t', 1);
+    ASSERT_TRUE(PumpUntil(frame.GetHWND(), [&] { return Field(L"secret")->IsFocused(); }));
+    EXPECT_EQ(Field(L"plain")->GetText(), L"ab");
+    EXPECT_TRUE(EditNotes().empty());
+}
+
 TEST_F(NativeEdit, FocusOnAnotherControlClosesTheBoxAndKeepsTheText) {
     HWND box = Open(L"plain");
     ASSERT_NE(box, nullptr);

@@ -1,7 +1,7 @@
-#include <signal.h>
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/time.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -20,25 +20,16 @@ extern char** environ;
 
 namespace platform {
 
-uint32_t CurrentProcessId() {
-    return static_cast<uint32_t>(::getpid());
-}
-uint32_t CurrentThreadId() {
-    return static_cast<uint32_t>(::syscall(SYS_gettid));
-}
+uint32_t CurrentProcessId() { return static_cast<uint32_t>(::getpid()); }
+uint32_t CurrentThreadId() { return static_cast<uint32_t>(::syscall(SYS_gettid)); }
 
 LocalTime GetLocalTime() {
     timeval now{};
     ::gettimeofday(&now, nullptr);
     tm local{};
     ::localtime_r(&now.tv_sec, &local);
-    return {local.tm_year + 1900,
-            local.tm_mon + 1,
-            local.tm_mday,
-            local.tm_hour,
-            local.tm_min,
-            local.tm_sec,
-            static_cast<int>(now.tv_usec / 1000)};
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,   local.tm_hour,
+            local.tm_min,         local.tm_sec,     static_cast<int>(now.tv_usec / 1000)};
 }
 
 std::wstring ModuleFileName() {

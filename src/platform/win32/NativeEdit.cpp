@@ -98,13 +98,20 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     const WNDPROC original = link->original;
     switch (message) {
         case WM_KEYDOWN:
+            // Tab moves the focus on, which the window's own keyboard does:
+            // the box may close while the window handles it.
+            if (wParam == VK_TAB) {
+                SendMessageW(GetParent(hwnd), WM_KEYDOWN, wParam, lParam);
+                return 0;
+            }
             if (wParam != VK_RETURN) break;
             if (link->box) link->box->OnReturn();
             return 0;
         case WM_CHAR:
-            // Return was reported with its key; a line break has no place in
-            // a single line, and the system would only beep at it.
-            if (wParam == L'\r' || wParam == L'\n') return 0;
+            // Return was reported with its key, Tab sent on; a line break or
+            // a tab has no place in a single line, and the system would only
+            // beep at it.
+            if (wParam == L'\r' || wParam == L'\n' || wParam == L'\t') return 0;
             break;
         case WM_SETFOCUS:
         case WM_KILLFOCUS: {

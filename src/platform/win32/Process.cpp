@@ -1,19 +1,16 @@
-#include <shellapi.h>
 #include <windows.h>
+#include <shellapi.h>
 
 #include <mutex>
+
 
 #include "platform/CommandLine.h"
 #include "platform/Process.h"
 
 namespace platform {
 
-uint32_t CurrentProcessId() {
-    return GetCurrentProcessId();
-}
-uint32_t CurrentThreadId() {
-    return GetCurrentThreadId();
-}
+uint32_t CurrentProcessId() { return GetCurrentProcessId(); }
+uint32_t CurrentThreadId() { return GetCurrentThreadId(); }
 
 LocalTime GetLocalTime() {
     SYSTEMTIME t;
@@ -34,9 +31,7 @@ std::wstring ModuleFileName() {
     }
 }
 
-std::vector<std::wstring> ProcessArguments() {
-    return SplitCommandLine(GetCommandLineW());
-}
+std::vector<std::wstring> ProcessArguments() { return SplitCommandLine(GetCommandLineW()); }
 
 std::vector<std::wstring> SplitCommandLine(const std::wstring& commandLine) {
     int count = 0;
@@ -72,8 +67,8 @@ bool Process::Start(const std::wstring& commandLine, const SpawnOptions& options
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_HIDE;
-    const bool redirect =
-        options.stdIn != kNoHandle || options.stdOut != kNoHandle || options.stdErr != kNoHandle;
+    const bool redirect = options.stdIn != kNoHandle || options.stdOut != kNoHandle ||
+                          options.stdErr != kNoHandle;
     std::lock_guard<std::mutex> lock(g_spawnLock);
     if (redirect) {
         startup.dwFlags |= STARTF_USESTDHANDLES;
