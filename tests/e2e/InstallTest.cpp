@@ -88,6 +88,26 @@ TEST_F(InstallerTest, InstallsAndLaunchesWithTheKeyboardAlone) {
     EXPECT_EQ(Events(), WithLaunch(InstallEvents({"立即安装"})));
 }
 
+// The custom page without a mouse: Shift+Tab back from its main button to
+// the folder field, the folder typed, a shortcut switched off with Space.
+TEST_F(InstallerTest, TheCustomPageWorksWithTheKeyboardAlone) {
+    MakePackage("args-file args.txt\nfile product.txt installed\nout State=Success\n");
+    Configure();
+    Launch();
+    PressKeys(window, "Tab Tab Return");
+    WaitForPage(1);
+    // The page gives its "立即安装" the focus; four steps back reach the folder.
+    PressKeys(window, "shift+Tab shift+Tab shift+Tab shift+Tab End shift+Home");
+    const fs::path typed = dir / "keyboard place";
+    TypeText(window, platform::ToUtf8(typed.wstring()));
+    PressKeys(window, "Tab Tab space Tab Tab Return");
+    WaitInstalled();
+    const fs::path folder = typed / "Quillmark";
+    EXPECT_EQ(sandbox->Recorded(L"InstallPath"), folder.wstring());
+    const std::string arguments = ReadText(folder / "args.txt");
+    EXPECT_NE(arguments.find(" -dsc=false -ssc=true "), std::string::npos) << arguments;
+}
+
 // The typed folder gets the product's folder appended, and the shortcut
 // check boxes reach the package's command line.
 TEST_F(InstallerTest, TheCustomPageInstallsIntoTheTypedFolderWithTheChosenShortcuts) {
