@@ -344,4 +344,11 @@ bool CControlUI::DrawImage(Canvas& canvas, TImageAttr& image, const CRect* relat
     return true;
 }
 
+bool CControlUI::IsShown() const {
+    for (const CControlUI* control = this; control; control = control->GetParent()) {
+        if (!control->IsVisible()) return false;
+    }
+    return true;
+}
+
 }  // namespace SkinUI

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "skinui/Accessible.h"
 #include "skinui/Canvas.h"
 #include "skinui/Event.h"
 #include "skinui/Geometry.h"
@@ -101,12 +102,21 @@ public:
     virtual CSize EstimateSize(CSize available);
 
     bool IsVisible() const { return visible_; }
+    // Visible itself and inside every container above it.
+    bool IsShown() const;
     virtual void SetVisible(bool visible);
     bool IsEnabled() const { return enabled_; }
     virtual void SetEnabled(bool enabled);
     bool IsMouseEnabled() const { return mouseEnabled_; }
     bool IsKeyboardEnabled() const { return keyboardEnabled_; }
     bool IsFocused() const { return focused_; }
+    // What a screen reader calls the control when it shows no text or tooltip
+    // (an image-only button), and a role other than its class's (a button
+    // drawn as a link).
+    const std::wstring& GetAccessibleName() const { return accessibleName_; }
+    void SetAccessibleName(const std::wstring& name) { accessibleName_ = name; }
+    AccessibleRole GetAccessibleRole() const { return accessibleRole_; }
+    void SetAccessibleRole(AccessibleRole role) { accessibleRole_ = role; }
     // Whether Tab stops here: controls a person acts on (buttons, check
     // boxes, options, edit fields), not text, images or layouts.
     virtual bool IsTabStop() const { return false; }
@@ -180,6 +190,8 @@ private:
     std::wstring text_;
     std::wstring tooltip_;
     std::wstring userData_;
+    std::wstring accessibleName_;
+    AccessibleRole accessibleRole_ = AccessibleRole::kNone;  // kNone: the class's
     int tag_ = 0;
     CRect padding_;
     CSize fixedXY_;

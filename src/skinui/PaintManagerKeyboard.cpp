@@ -26,14 +26,6 @@ void CollectTabStops(CControlUI* control, std::vector<CControlUI*>& stops) {
     }
 }
 
-// Visible itself and inside every container above it.
-bool Shown(const CControlUI* control) {
-    for (; control; control = control->GetParent()) {
-        if (!control->IsVisible()) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::vector<CControlUI*> CPaintManager::TabStops() const {
@@ -60,7 +52,7 @@ bool CPaintManager::HandleKeys(uint32_t message, uintptr_t wParam) {
     namespace vk = platform::vk;
     // A focus left on a control its page has hidden is no focus: no key
     // reaches a control that cannot be seen.
-    if (focus_ && !Shown(focus_)) SetFocus(nullptr);
+    if (focus_ && !focus_->IsShown()) SetFocus(nullptr);
     if (message == wm::kKeyDown) {
         if (StartKeyboard(wParam)) return true;
         if (wParam == vk::kTab) {
@@ -101,7 +93,7 @@ void CPaintManager::InvalidateFocusMark() {
 }
 
 void CPaintManager::PaintFocusMark(Canvas& canvas, const CRect& area) {
-    if (!focusMarkShown_ || !focus_ || !Shown(focus_)) return;
+    if (!focusMarkShown_ || !focus_ || !focus_->IsShown()) return;
     const CRect ring = focus_->GetPos();
     if (ring.Intersect(area).IsEmpty()) return;
     const CSize round = focus_->GetBorderRound();

@@ -6,6 +6,7 @@
 #include "skinui/Option.h"
 #include "skinui/Progress.h"
 #include "skinui/TabLayout.h"
+#include "ui/AccessibleNames.h"
 #include "ui/AnalyticsGroup.h"
 #include "ui/InstallerTexts.h"
 #include "ui/MessageBoxWnd.h"
@@ -102,6 +103,7 @@ void CMainWnd::FindControls() {
     ui_.ableftBtn = find(L"ableftBtn");
     ui_.abrightBtn = find(L"abrightBtn");
     pm_.SetKeyboardStart(ui_.defaultInstallBtn);
+    NameImageControls(pm_);
 }
 
 // The product's name, in labels exactly as wide as it is in their font.

@@ -1,6 +1,7 @@
 #include "ui/MessageBoxWnd.h"
 
 #include "skinui/Control.h"
+#include "ui/AccessibleNames.h"
 
 namespace ws = platform::ws;
 
@@ -28,6 +29,7 @@ void CMessageBoxWnd::InitWindow() {
     textLabel_ = pm_.FindControl(L"textLbl");
     captionLabel_ = pm_.FindControl(L"captionLbl");
     pm_.SetKeyboardStart(okButton_);
+    NameImageControls(pm_);
 }
 
 void CMessageBoxWnd::SetTexts(const std::optional<std::wstring>& text,

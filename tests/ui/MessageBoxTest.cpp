@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/CommandLine.h"
 #include "platform/Text.h"
@@ -162,6 +164,51 @@ TEST(SkinView, EmbeddedArchiveHoldsTheInstallersSkins) {
     EXPECT_NE(run.output.find("text defaultInstallBtn \"立即安装\"\n"), std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("closed 0"), std::string::npos) << run.output;
+}
+
+// What a screen reader is told of the shown controls after the script: name,
+// role, states and value, one line each, without the places.
+std::vector<std::string> ToldOf(const std::string& script) {
+    testing_support::ScratchDir dir;
+    testing_support::WriteFile(dir / "script.txt", script + "a11y\nclose\n");
+    const testing_support::ProgramResult run = testing_support::RunProgram(
+        platform::QuoteArgument(testing_support::ToolPath(QM_SKIN_VIEW).wstring()) +
+        L" --embedded --script " + platform::QuoteArgument((dir / "script.txt").wstring()) +
+        L" MainWnd.xml");
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    std::vector<std::string> told;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("a11y ", 0) != 0 || line.find("invisible") != std::string::npos) continue;
+        for (int field = 0; field < 4; ++field) line.erase(line.rfind(' '));
+        told.push_back(line);
+    }
+    return told;
+}
+
+// Each page as a screen reader hears it: image-only buttons by the names the
+// installer gives them, the link as a link, check boxes with their state, the
+// folder field with its text as its value.
+TEST(SkinView, TellsEachControlsNameRoleStatesAndValue) {
+    EXPECT_EQ(ToldOf("key Tab\n"), (std::vector<std::string>{
+                                       R"(a11y "最小化" "push button" focused,focusable "")",
+                                       R"(a11y "关闭" "push button" focusable "")",
+                                       R"(a11y "立即安装" "push button" focusable "")",
+                                       R"(a11y "自定义安装" "link" focusable "")",
+                                   }));
+    EXPECT_EQ(ToldOf("select mainTabLt 1\nselect titleTabLt 1\n"),
+              (std::vector<std::string>{
+                  R"(a11y "返回" "push button" focusable "")",
+                  R"(a11y "最小化" "push button" focusable "")",
+                  R"(a11y "关闭" "push button" focusable "")",
+                  R"(a11y "安装路径：" "static text" - "")",
+                  R"(a11y "安装路径" "editable text" focusable "")",
+                  R"(a11y "修改" "push button" focusable "")",
+                  R"(a11y "其他选项：" "static text" - "")",
+                  R"(a11y "创建桌面快捷方式" "check box" focusable,checked "")",
+                  R"(a11y "添加到快速启动栏" "check box" focusable,checked "")",
+                  R"(a11y "立即安装" "push button" focusable "")",
+              }));
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include "PngWriter.h"
 #include "platform/StandardStreams.h"
 #include "platform/Text.h"
+#include "skinui/Accessible.h"
 #include "skinui/Button.h"
 #include "skinui/Control.h"
 #include "skinui/Option.h"
 #include "skinui/TabLayout.h"
+#include "ui/AccessibleNames.h"
 
 namespace skin_view {
 
@@ -20,7 +22,7 @@ const char kScriptActions[] =
     R"(  click CONTROL        press and release at the centre of the control
   down X Y, move X Y, up X Y
                        the left button and the pointer, client coordinates
-  key NAME             Escape, Return, Space, Backspace, Delete, Home, End,
+  key NAME             Escape, Return, Space, Tab, Backspace, Delete, Home, End,
                        Left, Right or Alt+F4
   sysclose             the system's close command (WM_SYSCOMMAND SC_CLOSE)
   type TEXT            the text, one character at a time, to the focused control
@@ -38,6 +40,10 @@ const char kScriptActions[] =
   placement            prints placement L T R B, the window's rectangle on the
                        screen, and for an owned window owner L T R B and
                        enabled or disabled, the owner's
+  a11y                 prints a11y "NAME" "ROLE" STATES "VALUE" X Y W H for every
+                       control a screen reader is told of, in markup order
+                       (STATES: focused, focusable, checked, unavailable,
+                       invisible, pressed, comma-separated, or -)
   close                closes the window (WM_CLOSE, wParam 0)
 )";
 
@@ -85,6 +91,15 @@ std::wstring StateWords(CControlUI& control) {
     return words;
 }
 
+void PrintAccessibleTree(const CControlUI& root) {
+    for (const AccessibleDescription& d : DescribeTree(root)) {
+        const CRect& r = d.place;
+        Print(L"a11y \"" + d.name + L"\" \"" + RoleText(d.role) + L"\" " + StateText(d.state) +
+              L" \"" + d.value + L"\" " + std::to_wstring(r.left) + L" " + std::to_wstring(r.top) +
+              L" " + std::to_wstring(r.Width()) + L" " + std::to_wstring(r.Height()));
+    }
+}
+
 // "textrect L T R B" for every shown control of the tree that has a text.
 void PrintTextRects(CControlUI& control) {
     if (!control.IsVisible()) return;
@@ -113,6 +128,8 @@ void ScriptPlayer::Notify(TNotifyMsg& msg) {
     // The window is laid out: its controls are where a person would see them.
     if (msg.type == L"windowinit" && !started_) {
         started_ = true;
+        // Named as the installer names them, for what a screen reader is told.
+        NameImageControls(*manager_);
         Post(kScriptStep);
     }
 }
@@ -174,9 +191,10 @@ bool ScriptPlayer::RunAction(const std::wstring& line, const std::vector<std::ws
              platform::MakePoint(Number(arg1), Number(arg2)));
     } else if (action == L"key") {
         static const std::pair<const wchar_t*, uint32_t> kKeys[] = {
-            {L"Escape", vk::kEscape},  {L"Return", vk::kReturn}, {L"Space", vk::kSpace},
-            {L"Backspace", vk::kBack}, {L"Delete", vk::kDelete}, {L"Home", vk::kHome},
-            {L"End", vk::kEnd},        {L"Left", vk::kLeft},     {L"Right", vk::kRight}};
+            {L"Escape", vk::kEscape}, {L"Return", vk::kReturn},  {L"Space", vk::kSpace},
+            {L"Tab", vk::kTab},       {L"Backspace", vk::kBack}, {L"Delete", vk::kDelete},
+            {L"Home", vk::kHome},     {L"End", vk::kEnd},        {L"Left", vk::kLeft},
+            {L"Right", vk::kRight}};
         if (arg1 == L"Alt+F4") {
             Post(wm::kSysKeyDown, vk::kF4, kAltDown);
         } else {
@@ -216,6 +234,9 @@ bool ScriptPlayer::RunAction(const std::wstring& line, const std::vector<std::ws
         return true;
     } else if (action == L"state") {
         if (CControlUI* control = Named(arg1)) Print(L"state " + arg1 + StateWords(*control));
+        return true;
+    } else if (action == L"a11y") {
+        if (CControlUI* root = manager_->GetRoot()) PrintAccessibleTree(*root);
         return true;
     } else if (action == L"textrects") {
         if (CControlUI* root = manager_->GetRoot()) PrintTextRects(*root);
