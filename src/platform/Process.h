@@ -72,8 +72,4 @@ private:
     uint32_t exitCode_ = kStillActive;
 };
 
-// Ends this process at once with the exit code, as a crash would: nothing
-// buffered is written, no destructor and no library clean-up runs.
-[[noreturn]] void EndThisProcess(uint32_t exitCode);
-
 }  // namespace platform

@@ -2,11 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
-#include <string>
 #include <thread>
 
-#include "platform/Pipe.h"
 #include "platform/Process.h"
 #include "support/TestSupport.h"
 
@@ -19,11 +16,6 @@ QM_CHILD_ENTRY(RunForAMinute) {
 
 QM_CHILD_ENTRY(EndWithSeven) {
     return 7;
-}
-
-QM_CHILD_ENTRY(EndNowWithNine) {
-    std::printf("still in the buffer");
-    platform::EndThisProcess(9);
 }
 
 TEST(Process, WaitForGivesTheExitCodeOrNothingWhileTheChildRuns) {
@@ -44,24 +36,6 @@ TEST(Process, KillEndsTheChildAtOnceAndOnlyOnce) {
     ASSERT_TRUE(code.has_value()) << "the child outlived being killed";
     EXPECT_NE(*code, 0u);
     EXPECT_FALSE(child.Kill());
-}
-
-// Ending at once is as a crash: the exit code given, nothing buffered written.
-TEST(Process, EndThisProcessEndsAtOnceWithTheCode) {
-    platform::NativeHandle readEnd = platform::kNoHandle, writeEnd = platform::kNoHandle;
-    ASSERT_TRUE(platform::CreatePipe(readEnd, writeEnd));
-    platform::SpawnOptions options;
-    options.stdOut = writeEnd;
-    platform::Process child = testing_support::StartChild("EndNowWithNine", {}, options);
-    platform::CloseHandle(writeEnd);
-    std::string output;
-    char buffer[256];
-    for (long n; (n = platform::ReadHandle(readEnd, buffer, sizeof buffer)) > 0;) {
-        output.append(buffer, static_cast<size_t>(n));
-    }
-    platform::CloseHandle(readEnd);
-    EXPECT_EQ(child.WaitFor(60000), std::optional<uint32_t>(9u));
-    EXPECT_EQ(output, "");
 }
 
 }  // namespace

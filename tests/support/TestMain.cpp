@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
 
 #include "platform/Environment.h"
-#include "platform/Process.h"
 #include "support/TestSupport.h"
 
 namespace testing_support {
@@ -53,22 +51,7 @@ int main(int argc, char** argv) {
         if (found == entries.end()) return 125;
         return found->second(std::vector<std::string>(argv + 2, argv + argc));
     }
-    int result = 0;
-    {
-        const testing_support::ProgramRegistryRoot registryRoot;
-        testing::InitGoogleTest(&argc, argv);
-        result = RUN_ALL_TESTS();
-    }
-#ifdef _WIN32
-    // Under Wine a test program was seen once never to end after its last
-    // result was written (a loaded run: every test done, the report complete,
-    // then nothing until the time limit), somewhere in the clean-up on the way
-    // out. The results are all in here, so the program ends at once. The
-    // installer's own way out is what the end-to-end tests wait for.
-    std::fflush(nullptr);
-    platform::EndThisProcess(static_cast<uint32_t>(result));
-#else
-    // LeakSanitizer reports at the normal exit.
-    return result;
-#endif
+    const testing_support::ProgramRegistryRoot registryRoot;
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
 }

@@ -143,8 +143,4 @@ void Process::Close() {
     exitCode_ = kStillActive;
 }
 
-void EndThisProcess(uint32_t exitCode) {
-    ::_exit(static_cast<int>(exitCode));
-}
-
 }  // namespace platform

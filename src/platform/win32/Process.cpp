@@ -132,10 +132,4 @@ void Process::Close() {
     exitCode_ = kStillActive;
 }
 
-void EndThisProcess(uint32_t exitCode) {
-    TerminateProcess(GetCurrentProcess(), exitCode);
-    // TerminateProcess does not return for the process itself.
-    ExitProcess(exitCode);
-}
-
 }  // namespace platform
