@@ -24,6 +24,7 @@ constexpr uint32_t kShowWindow = 0x0018;
 constexpr uint32_t kSetCursor = 0x0020;
 constexpr uint32_t kMouseActivate = 0x0021;
 constexpr uint32_t kGetMinMaxInfo = 0x0024;
+constexpr uint32_t kGetObject = 0x003D;
 constexpr uint32_t kSetIcon = 0x0080;
 constexpr uint32_t kNcCreate = 0x0081;
 constexpr uint32_t kNcDestroy = 0x0082;

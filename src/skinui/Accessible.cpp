@@ -21,13 +21,6 @@ AccessibleRole ClassRole(const CControlUI& control) {
     return AccessibleRole::kNone;
 }
 
-// A whole percent of the way from the bar's minimum to its maximum.
-std::wstring ProgressValue(const CProgressUI& bar) {
-    const int span = bar.GetMaxValue() - bar.GetMinValue();
-    const int percent = span > 0 ? (bar.GetValue() - bar.GetMinValue()) * 100 / span : 0;
-    return std::to_wstring(percent) + L"%";
-}
-
 uint32_t States(const CControlUI& control, AccessibleRole role) {
     namespace st = accessible_state;
     uint32_t state = 0;
@@ -48,23 +41,42 @@ uint32_t States(const CControlUI& control, AccessibleRole role) {
     return state;
 }
 
+const IContainerUI* Container(const CControlUI& control) {
+    return static_cast<IContainerUI*>(
+        const_cast<CControlUI&>(control).GetInterface(kContainerInterface));
+}
+
 void Collect(const CControlUI& control, std::vector<AccessibleDescription>& out) {
     AccessibleDescription description = Describe(control);
     if (description.role != AccessibleRole::kNone) out.push_back(std::move(description));
-    auto* container = static_cast<IContainerUI*>(
-        const_cast<CControlUI&>(control).GetInterface(kContainerInterface));
+    const IContainerUI* container = Container(control);
     if (!container) return;
     for (int i = 0; i < container->GetCount(); ++i) Collect(*container->GetItemAt(i), out);
 }
 
+// Counts the announced controls up to the one sought; true once it is found.
+bool CountUpTo(const CControlUI& at, const CControlUI& sought, int& count) {
+    if (RoleOf(at) != AccessibleRole::kNone) ++count;
+    if (&at == &sought) return true;
+    const IContainerUI* container = Container(at);
+    for (int i = 0; container && i < container->GetCount(); ++i) {
+        if (CountUpTo(*container->GetItemAt(i), sought, count)) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+AccessibleRole RoleOf(const CControlUI& control) {
+    const AccessibleRole given = control.GetAccessibleRole();
+    return given != AccessibleRole::kNone ? given : ClassRole(control);
+}
 
 AccessibleDescription Describe(const CControlUI& control) {
     AccessibleDescription description;
     description.control = &control;
     const AccessibleRole own = ClassRole(control);
-    description.role =
-        control.GetAccessibleRole() != AccessibleRole::kNone ? control.GetAccessibleRole() : own;
+    description.role = RoleOf(control);
     // An edit field's text is its value, not its name.
     if (!control.GetText().empty() && own != AccessibleRole::kEditableText) {
         description.name = control.GetText();
@@ -76,7 +88,8 @@ AccessibleDescription Describe(const CControlUI& control) {
     // The states and value follow what the control is, whatever it is called.
     description.state = States(control, own);
     if (own == AccessibleRole::kProgressBar) {
-        description.value = ProgressValue(static_cast<const CProgressUI&>(control));
+        description.value =
+            std::to_wstring(static_cast<const CProgressUI&>(control).Percent()) + L"%";
     } else if (own == AccessibleRole::kEditableText) {
         description.value = control.GetText();
     }
@@ -88,6 +101,12 @@ std::vector<AccessibleDescription> DescribeTree(const CControlUI& root) {
     std::vector<AccessibleDescription> out;
     Collect(root, out);
     return out;
+}
+
+int AccessibleIndex(const CControlUI& root, const CControlUI& control) {
+    int count = 0;
+    const bool found = CountUpTo(root, control, count);
+    return found && RoleOf(control) != AccessibleRole::kNone ? count : 0;
 }
 
 const wchar_t* RoleText(AccessibleRole role) {

@@ -6,31 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/Accessibility.h"
 #include "skinui/Geometry.h"
 
 namespace SkinUI {
 
 class CControlUI;
 
-enum class AccessibleRole {
-    kNone,  // layouts, images and empty text: not announced
-    kDialog,
-    kPushButton,
-    kCheckBox,
-    kEditableText,
-    kProgressBar,
-    kStaticText,
-    kLink,
-};
-
-namespace accessible_state {
-constexpr uint32_t kFocused = 0x01;
-constexpr uint32_t kFocusable = 0x02;
-constexpr uint32_t kChecked = 0x04;
-constexpr uint32_t kUnavailable = 0x08;
-constexpr uint32_t kInvisible = 0x10;
-constexpr uint32_t kPressed = 0x20;
-}  // namespace accessible_state
+using platform::AccessibleRole;
+namespace accessible_state = platform::accessible_state;
 
 struct AccessibleDescription {
     const CControlUI* control = nullptr;
@@ -45,9 +29,15 @@ struct AccessibleDescription {
 // else its tooltip, else the name the window gave it; the role comes from its class unless the
 // window gave another.
 AccessibleDescription Describe(const CControlUI& control);
+// The role the control is announced with; kNone when it is not.
+AccessibleRole RoleOf(const CControlUI& control);
 // Every control under root that has a role, in markup order; controls on
 // hidden pages come too, marked invisible.
 std::vector<AccessibleDescription> DescribeTree(const CControlUI& root);
+
+// Where the control comes in DescribeTree of root, counted from 1; 0 when it
+// is not there.
+int AccessibleIndex(const CControlUI& root, const CControlUI& control);
 
 // "push button", "check box", ...
 const wchar_t* RoleText(AccessibleRole role);

@@ -27,6 +27,13 @@ void CControlUI::SetText(const std::wstring& text) {
     if (text_ == text) return;
     text_ = text;
     Invalidate();
+    // An edit field's text is its value; any other text names the control.
+    if (manager_) {
+        manager_->NotifyAccessible(GetClass() == kEditClass
+                                       ? platform::AccessibleEvent::kValueChange
+                                       : platform::AccessibleEvent::kNameChange,
+                                   this);
+    }
 }
 
 void CControlUI::SetPos(const CRect& rect) {
@@ -88,12 +95,17 @@ void CControlUI::SetVisible(bool visible) {
     visible_ = visible;
     if (!visible && manager_ && manager_->GetFocus() == this) manager_->SetFocus(nullptr);
     NeedParentUpdate();
+    if (manager_) {
+        manager_->NotifyAccessibleTree(
+            visible ? platform::AccessibleEvent::kShow : platform::AccessibleEvent::kHide, *this);
+    }
 }
 
 void CControlUI::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     Invalidate();
+    if (manager_) manager_->NotifyAccessible(platform::AccessibleEvent::kStateChange, this);
 }
 
 void CControlUI::SetFocus() {

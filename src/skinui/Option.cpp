@@ -32,6 +32,7 @@ void COptionUI::Selected(bool selected, bool sendEvent) {
     }
     if (sendEvent && manager_) manager_->SendNotify(this, L"selectchanged");
     Invalidate();
+    if (manager_) manager_->NotifyAccessible(platform::AccessibleEvent::kStateChange, this);
 }
 
 bool COptionUI::Activate() {

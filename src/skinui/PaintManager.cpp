@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "skinui/AccessibleContent.h"
 #include "skinui/Control.h"
 #include "skinui/ValueSyntax.h"
 
@@ -32,11 +33,14 @@ void RegisterTree(CPaintManager& manager, CControlUI* control, CControlUI* paren
 
 }  // namespace
 
-CPaintManager::CPaintManager() {
+CPaintManager::CPaintManager() : accessible_(std::make_unique<CAccessibleContent>(*this)) {
     defaultFont_.face = L"微软雅黑";
 }
 
 CPaintManager::~CPaintManager() {
+    // What screen readers still hold of the window answers from now on that
+    // it is gone.
+    if (window_) platform::DisconnectAccessible(window_);
     for (const TimerRecord& record : timers_) {
         if (!record.killed) platform::KillWindowTimer(window_, record.nativeId);
     }

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Accessibility.h"
 #include "platform/Window.h"
 #include "skinui/Canvas.h"
 #include "skinui/Event.h"
@@ -25,6 +26,7 @@
 namespace SkinUI {
 
 class CControlUI;
+class CAccessibleContent;
 
 // Sees a window's messages before the window does. Setting handled consumes
 // the message; the result is then what the window answers.
@@ -132,6 +134,12 @@ public:
     // with every ancestor, enabled, keyboard-enabled tab stops.
     std::vector<CControlUI*> TabStops() const;
     void MoveFocus(bool forward);
+
+    // Tells screen readers of a change to a control that is announced (none:
+    // to the window itself); nothing before the window is bound.
+    void NotifyAccessible(platform::AccessibleEvent event, const CControlUI* control);
+    // The same for the control and every announced control inside it.
+    void NotifyAccessibleTree(platform::AccessibleEvent event, const CControlUI& control);
 
     void AddNotifier(INotifyReceiver* receiver);
     void RemoveNotifier(INotifyReceiver* receiver);
@@ -243,6 +251,7 @@ private:
     bool firstLayout_ = false;
     CRect invalid_;
     std::optional<Canvas> canvas_;
+    std::unique_ptr<CAccessibleContent> accessible_;
 };
 
 }  // namespace SkinUI

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/Clock.h"
+#include "skinui/Accessible.h"
 #include "skinui/Control.h"
 #include "skinui/PaintManager.h"
 
@@ -103,8 +104,24 @@ void CPaintManager::SetFocus(CControlUI* control) {
         focus_ = control;
         SendEvent(control, EventType::SetFocus);
         SendNotify(control, L"setfocus");
+        if (focus_ == control) NotifyAccessible(platform::AccessibleEvent::kFocus, control);
     }
     InvalidateFocusMark();
+}
+
+void CPaintManager::NotifyAccessible(platform::AccessibleEvent event, const CControlUI* control) {
+    if (!window_ || !root_) return;
+    const int element = control ? AccessibleIndex(*root_, *control) : 0;
+    if (control && element == 0) return;  // not announced
+    platform::NotifyAccessible(window_, event, element);
+}
+
+void CPaintManager::NotifyAccessibleTree(platform::AccessibleEvent event,
+                                         const CControlUI& control) {
+    if (!window_ || !root_) return;
+    for (const AccessibleDescription& part : DescribeTree(control)) {
+        NotifyAccessible(event, part.control);
+    }
 }
 
 std::optional<uintptr_t> CPaintManager::NextNativeTimerId() {

@@ -5,6 +5,7 @@
 
 #include "platform/NativeEdit.h"
 #include "platform/Window.h"
+#include "skinui/AccessibleContent.h"
 #include "skinui/Control.h"
 #include "skinui/PaintManager.h"
 
@@ -230,6 +231,8 @@ bool CPaintManager::MessageHandler(uint32_t message, uintptr_t wParam, intptr_t 
         case wm::kKeyDown:
         case wm::kChar:
             return HandleKeys(message, wParam);
+        case wm::kGetObject:
+            return platform::AnswerAccessibleRequest(window_, wParam, lParam, *accessible_, result);
         default:
             return false;
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "skinui/PaintManager.h"
+
 namespace SkinUI {
 
 CProgressUI::CProgressUI() : CLabelUI(TextStyle::kCenter | TextStyle::kSingleLine) {}
@@ -11,10 +13,19 @@ void* CProgressUI::GetInterface(std::wstring_view name) {
     return CLabelUI::GetInterface(name);
 }
 
+int CProgressUI::Percent() const {
+    const int64_t span = int64_t{max_} - min_;
+    return span > 0 ? static_cast<int>((int64_t{value_} - min_) * 100 / span) : 0;
+}
+
 void CProgressUI::SetValue(int value) {
+    const int percent = Percent();
     value_ = std::min(value, max_);
     if (value_ < min_) value_ = min_;
     Invalidate();
+    if (manager_ && Percent() != percent) {
+        manager_->NotifyAccessible(platform::AccessibleEvent::kValueChange, this);
+    }
 }
 
 void CProgressUI::SetForeImage(const std::wstring& image) {

@@ -19,7 +19,10 @@ public:
     int GetMinValue() const { return min_; }
     int GetMaxValue() const { return max_; }
     int GetValue() const { return value_; }
-    // Limited to the maximum, then raised to the minimum.
+    // The whole percent of the way from the minimum to the maximum.
+    int Percent() const;
+    // Limited to the maximum, then raised to the minimum. Screen readers hear
+    // of it when the whole percent changes.
     void SetValue(int value);
     void SetForeImage(const std::wstring& image);
     // Where the fore image goes, relative to the control, for the current value.

@@ -4,6 +4,7 @@
 #include "ui/AccessibleNames.h"
 
 namespace ws = platform::ws;
+namespace wm = platform::wm;
 
 namespace {
 
@@ -50,6 +51,19 @@ void CMessageBoxWnd::OnClick(SkinUI::TNotifyMsg& msg) {
         CSkinFrame::OnClick(msg);
         result_ = kOtherButton;
     }
+}
+
+intptr_t CMessageBoxWnd::HandleCustomMessage(uint32_t message, uintptr_t wParam, intptr_t lParam,
+                                             bool& handled) {
+    if (message == wm::kShowWindow && wParam) {
+        pm_.NotifyAccessible(platform::AccessibleEvent::kDialogStart, nullptr);
+    }
+    return CSkinFrame::HandleCustomMessage(message, wParam, lParam, handled);
+}
+
+intptr_t CMessageBoxWnd::OnDestroy(uintptr_t wParam, intptr_t lParam, bool& handled) {
+    pm_.NotifyAccessible(platform::AccessibleEvent::kDialogEnd, nullptr);
+    return CSkinFrame::OnDestroy(wParam, lParam, handled);
 }
 
 int ShowMessageBox(platform::WindowHandle owner, const std::wstring& skinFile,

@@ -30,6 +30,10 @@ public:
 protected:
     void InitWindow() override;
     void OnClick(SkinUI::TNotifyMsg& msg) override;
+    // A screen reader reads the box when it opens and hears it close.
+    intptr_t HandleCustomMessage(uint32_t message, uintptr_t wParam, intptr_t lParam,
+                                 bool& handled) override;
+    intptr_t OnDestroy(uintptr_t wParam, intptr_t lParam, bool& handled) override;
 
 private:
     SkinUI::CControlUI* okButton_ = nullptr;
