@@ -38,6 +38,8 @@ public:
     // A further copy of the program in the same home, run to its end.
     std::optional<uint32_t> RunAnother(const std::wstring& switches = L"") const;
     bool Running();
+    // The system's id of the program started last.
+    uint32_t ProcessId() const { return process_.Id(); }
     // The exit code once the program has ended, nothing when it did not in time.
     std::optional<uint32_t> WaitExit(int timeoutMs = kWaitMs);
     // Kills the program if it still runs, as a crash or a power cut would,

@@ -1,0 +1,158 @@
+// The installer as a screen reader's user meets it on Windows: every page
+// read out, the element under each point, the install started by the default
+// action, the progress announced, and a failure box read as it opens.
+#ifdef _WIN32
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include "FakePrograms.h"
+#include "InstallerFixture.h"
+#include "ScreenReader.h"
+#include "platform/Text.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the start page says, shown part by shown part.
+const std::vector<std::string> kStartPage = {
+    R"("最小化" "push button" focusable "")",
+    R"("关闭" "push button" focusable "")",
+    R"("立即安装" "push button" focusable "")",
+    R"("自定义安装" "link" focusable "")",
+};
+
+const std::vector<std::string> kFinishPage = {
+    R"("最小化" "push button" focusable "")",
+    R"("关闭" "push button" focusable "")",
+    R"("安装完成" "static text" - "")",
+    R"("立即体验" "push button" focusable "")",
+    R"("Quillmark Reader" "static text" - "")",
+};
+
+// The custom page, its folder field holding the default folder, its install
+// button focused as the page comes.
+std::vector<std::string> CustomPage(const std::string& folder) {
+    return {
+        R"("返回" "push button" focusable "")",
+        R"("最小化" "push button" focusable "")",
+        R"("关闭" "push button" focusable "")",
+        R"("安装路径：" "static text" - "")",
+        R"("安装路径" "editable text" focusable ")" + folder + "\"",
+        R"("修改" "push button" focusable "")",
+        R"("其他选项：" "static text" - "")",
+        R"("创建桌面快捷方式" "check box" focusable,checked "")",
+        R"("添加到快速启动栏" "check box" focusable,checked "")",
+        R"("立即安装" "push button" focused,focusable "")",
+    };
+}
+
+class ScreenReader : public InstallerTest {
+protected:
+    uint32_t Pid() const { return sandbox->ProcessId(); }
+    std::vector<std::string> Page() const {
+        return SaidOfShownParts(ReadWindow(Pid(), kMainTitle));
+    }
+
+    // Every shown part is what a screen reader finds at its centre.
+    void ExpectEachPartAtItsCentre() const {
+        for (const Element& part : ReadWindow(Pid(), kMainTitle)) {
+            if (!part.Shown() || part.role == "dialog") continue;
+            SCOPED_TRACE(part.Said());
+            const auto found =
+                ElementAt(Pid(), kMainTitle, part.x + part.width / 2, part.y + part.height / 2);
+            ASSERT_TRUE(found.has_value());
+            EXPECT_EQ(found->Said(), part.Said());
+        }
+    }
+};
+
+TEST_F(ScreenReader, HearsAWholeInstallationStartedByTheDefaultAction) {
+    const fs::path gate = dir / "gate";
+    MakePackage("out Progress=0.4\nfile product.txt installed\n" + pipeline_test::AwaitLine(gate) +
+                "out Progress=0.9\nout State=Success\n");
+    Configure();
+    Launch();
+    Listener listener(Pid());
+
+    const std::vector<Element> start = ReadWindow(Pid(), kMainTitle);
+    ASSERT_FALSE(start.empty());
+    EXPECT_EQ(start.front().name, kMainTitle);
+    EXPECT_EQ(start.front().role, "dialog");
+    EXPECT_EQ(SaidOfShownParts(start), kStartPage);
+    ExpectEachPartAtItsCentre();
+
+    ASSERT_TRUE(Press(Pid(), kMainTitle, "立即安装"));
+    // The progress page: its bar and its text announce each step.
+    const size_t shown = listener.WaitFor(R"(event show "安装进度" "progress bar")");
+    listener.WaitFor(R"(event value "安装进度" "progress bar")", shown);
+    ASSERT_TRUE(testing_support::WaitUntil(
+        [&] { return fs::exists(fs::path(sandbox->DefaultFolder()) / "product.txt"); }, kWaitMs));
+    const std::vector<std::string> progress = Page();
+    EXPECT_NE(std::find_if(progress.begin(), progress.end(),
+                           [](const std::string& said) {
+                               return said.rfind(R"("安装进度" "progress bar" - ")", 0) == 0;
+                           }),
+              progress.end())
+        << testing::PrintToString(progress);
+    testing_support::WriteFile(gate, "");
+
+    WaitInstalled();
+    listener.WaitFor(R"(event show "立即体验" "push button")");
+    EXPECT_EQ(Page(), kFinishPage);
+    ExpectEachPartAtItsCentre();
+    // The default action is the click: the same reports, the same ending.
+    ASSERT_TRUE(Press(Pid(), kMainTitle, "立即体验"));
+    EXPECT_EQ(ExitCode(), 0u);
+    std::vector<std::string> expected = InstallEvents({"立即安装"});
+    expected.push_back("KxEventClick 立即体验");
+    EXPECT_EQ(Events(), expected);
+
+    const std::vector<std::string> heard = listener.Lines();
+    const auto count = [&](const std::string& start) {
+        return std::count_if(heard.begin(), heard.end(),
+                             [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+    };
+    // At most one value change a whole percent, and the text named each step.
+    EXPECT_GE(count(R"(event value "安装进度")"), 2);
+    EXPECT_LE(count(R"(event value "安装进度")"), 101);
+    EXPECT_GE(count(R"(event name "正在安装中)"), 1);
+    std::cout << "What the screen reader heard:\n";
+    for (const std::string& line : heard) std::cout << "  " << line << "\n";
+}
+
+TEST_F(ScreenReader, ReadsTheCustomPageAndFocusesByName) {
+    Configure();
+    Launch();
+    Listener listener(Pid());
+    ASSERT_TRUE(Press(Pid(), kMainTitle, "自定义安装"));
+    WaitForPage(1);
+    EXPECT_EQ(Page(), CustomPage(platform::ToUtf8(sandbox->DefaultFolder())));
+    ExpectEachPartAtItsCentre();
+
+    // A check box pressed by a screen reader changes and says so.
+    ASSERT_TRUE(Press(Pid(), kMainTitle, "创建桌面快捷方式"));
+    listener.WaitFor(R"(event state "创建桌面快捷方式" "check box" focusable "")");
+}
+
+TEST_F(ScreenReader, ReadsAFailureBoxAsItOpens) {
+    MakePackage("out Progress=0.5\nout Error=disk full\nexit 1\n");
+    Configure();
+    Launch();
+    Listener listener(Pid());
+    ASSERT_TRUE(Press(Pid(), kMainTitle, "立即安装"));
+    const size_t opened = listener.WaitFor("event dialogstart");
+    // The box's own parts follow its start: its title and the package's message.
+    listener.WaitFor(R"(a11y "温馨提示" "static text")", opened);
+    listener.WaitFor("disk full", opened);
+    AnswerBox(kMessageBox2Tree, "closebtn");
+    listener.WaitFor("event dialogend", opened);
+    WaitForPage(0);
+}
+
+}  // namespace
+}  // namespace e2e
+#endif
