@@ -21,6 +21,7 @@ constexpr uint32_t kPaint = 0x000F;
 constexpr uint32_t kClose = 0x0010;
 constexpr uint32_t kQuit = 0x0012;
 constexpr uint32_t kShowWindow = 0x0018;
+constexpr uint32_t kSettingChange = 0x001A;
 constexpr uint32_t kSetCursor = 0x0020;
 constexpr uint32_t kMouseActivate = 0x0021;
 constexpr uint32_t kGetMinMaxInfo = 0x0024;

@@ -149,6 +149,28 @@ void CButtonUI::PaintButtonState(Canvas& canvas, bool allowPushed) {
     }
 }
 
+uint32_t CButtonUI::ContrastInk(const platform::ContrastColors& colors) const {
+    if (!IsEnabled()) return colors.grayText;
+    return state_ & (kHot | kPushed) ? colors.highlightText : colors.windowText;
+}
+
+void CButtonUI::PaintContrast(Canvas& canvas, const platform::ContrastColors& colors) {
+    const bool lit = IsEnabled() && (state_ & (kHot | kPushed));
+    const uint32_t ink = ContrastInk(colors);
+    canvas.FillRect(item_, lit ? colors.highlight : colors.buttonFace);
+    if (GetText().empty()) {
+        if (!DrawImage(canvas, fore_, nullptr, ink)) DrawImage(canvas, normal_, nullptr, ink);
+    } else {
+        DrawLabelText(canvas, GetText(), ink, textStyle_);
+    }
+    const CSize round = GetBorderRound();
+    if (round.cx > 0 && round.cy > 0) {
+        canvas.DrawRoundBorder(item_, ink, 1, round.cx, round.cy);
+    } else {
+        canvas.DrawBorder(item_, ink, {1, 1, 1, 1});
+    }
+}
+
 void CButtonUI::PaintStatusImage(Canvas& canvas) {
     PaintButtonState(canvas, true);
     DrawImage(canvas, fore_);

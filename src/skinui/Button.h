@@ -41,6 +41,12 @@ public:
 
 protected:
     void PaintStatusImage(Canvas& canvas) override;
+    // A face with a border; the text, or an image-only button's picture as a
+    // silhouette, in the theme's text colour; pointed at or pressed, the
+    // highlight.
+    void PaintContrast(Canvas& canvas, const platform::ContrastColors& colors) override;
+    // The colour of text and marks under the theme, for the button's state.
+    uint32_t ContrastInk(const platform::ContrastColors& colors) const;
     // The button's look without the pushed state, as options use it.
     void PaintButtonState(Canvas& canvas, bool allowPushed);
 

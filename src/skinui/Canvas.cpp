@@ -98,7 +98,7 @@ void Canvas::FillRect(const CRect& rect, uint32_t color) {
 }
 
 void Canvas::DrawPart(const TLoadedImage& image, const CRect& dest, const CRect& source,
-                      uint8_t fade, bool xtiled, bool ytiled) {
+                      uint8_t fade, bool xtiled, bool ytiled, uint32_t tint) {
     if (dest.IsEmpty() || source.IsEmpty()) return;
     CRect area = dest.Intersect(ClipBox());
     if (area.IsEmpty()) return;
@@ -116,6 +116,7 @@ void Canvas::DrawPart(const TLoadedImage& image, const CRect& dest, const CRect&
         for (int x = area.left; x < area.right; ++x) {
             if (mask && !mask[x]) continue;
             uint32_t pixel = from[columns[x - area.left]];
+            if (tint) pixel = Scale(0xFF000000u | tint, pixel >> 24);
             row[x] = Over(fade == 255 ? pixel : Scale(pixel, fade), row[x]);
         }
     }
@@ -142,7 +143,7 @@ void Canvas::DrawImage(const TLoadedImage& image, const ImagePlacement& placemen
             if (centre && placement.hole) continue;
             DrawPart(image, {dx[col], dy[row], dx[col + 1], dy[row + 1]},
                      {sx[col], sy[row], sx[col + 1], sy[row + 1]}, placement.fade,
-                     centre && placement.xtiled, centre && placement.ytiled);
+                     centre && placement.xtiled, centre && placement.ytiled, placement.tint);
         }
     }
 }

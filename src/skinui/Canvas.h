@@ -32,6 +32,9 @@ struct ImagePlacement {
     bool hole = false;    // skip the centre part of the nine-grid
     bool xtiled = false;  // the centre part repeats horizontally instead of stretching
     bool ytiled = false;  // ... and vertically
+    // Non-zero: every pixel takes this colour (0xAARRGGBB, alpha ignored) and
+    // keeps its own alpha, so the image shows as a silhouette.
+    uint32_t tint = 0;
 };
 
 class Canvas {
@@ -77,7 +80,7 @@ private:
     // the whole clip box is open.
     const uint8_t* MaskRow(int y) const;
     void DrawPart(const TLoadedImage& image, const CRect& dest, const CRect& source, uint8_t fade,
-                  bool xtiled, bool ytiled);
+                  bool xtiled, bool ytiled, uint32_t tint);
 
     int width_;
     int height_;

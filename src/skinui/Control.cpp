@@ -246,11 +246,15 @@ void CControlUI::DoPaint(Canvas& canvas, const CRect& paint) {
     canvas.PushClip(area);
     bool round = borderRound_.cx > 0 && borderRound_.cy > 0;
     if (round) canvas.PushRoundClip(item_, borderRound_.cx, borderRound_.cy);
-    PaintBkColor(canvas);
-    PaintBkImage(canvas);
-    PaintStatusImage(canvas);
-    PaintText(canvas);
-    PaintBorder(canvas);
+    if (const platform::ContrastColors* colors = manager_ ? manager_->GetContrast() : nullptr) {
+        PaintContrast(canvas, *colors);
+    } else {
+        PaintBkColor(canvas);
+        PaintBkImage(canvas);
+        PaintStatusImage(canvas);
+        PaintText(canvas);
+        PaintBorder(canvas);
+    }
     if (round) canvas.PopClip();
     canvas.PopClip();
     PaintChildren(canvas, area);
@@ -319,6 +323,8 @@ void CControlUI::PaintBkImage(Canvas& canvas) {
 
 void CControlUI::PaintStatusImage(Canvas&) {}
 
+void CControlUI::PaintContrast(Canvas&, const platform::ContrastColors&) {}
+
 void CControlUI::PaintText(Canvas&) {}
 
 void CControlUI::PaintBorder(Canvas& canvas) {
@@ -333,7 +339,25 @@ void CControlUI::PaintBorder(Canvas& canvas) {
     }
 }
 
-bool CControlUI::DrawImage(Canvas& canvas, TImageAttr& image, const CRect* relativeDest) {
+namespace {
+
+// A rectangle relative to the item's top-left corner, on the canvas, cut at
+// the item's right and bottom edges.
+CRect PlaceIn(const CRect& item, const CRect& relative) {
+    CRect dest = relative.Offset(item.left, item.top);
+    dest.right = std::min(dest.right, item.right);
+    dest.bottom = std::min(dest.bottom, item.bottom);
+    return dest;
+}
+
+}  // namespace
+
+CRect CControlUI::ImageDest(const TImageAttr& image) const {
+    return image.dest.IsEmpty() ? item_ : PlaceIn(item_, image.dest);
+}
+
+bool CControlUI::DrawImage(Canvas& canvas, TImageAttr& image, const CRect* relativeDest,
+                           uint32_t tint) {
     if (image.IsEmpty() || image.loadFailed) return false;
     if (!image.image) {
         image.image = manager_ ? manager_->GetImage(image.name, image.resType, image.mask)
@@ -343,15 +367,9 @@ bool CControlUI::DrawImage(Canvas& canvas, TImageAttr& image, const CRect* relat
             return false;
         }
     }
-    const CRect& relative = relativeDest ? *relativeDest : image.dest;
-    CRect dest = item_;
-    if (relativeDest || !image.dest.IsEmpty()) {
-        dest = relative.Offset(item_.left, item_.top);
-        dest.right = std::min(dest.right, item_.right);
-        dest.bottom = std::min(dest.bottom, item_.bottom);
-    }
-    ImagePlacement placement{dest,       image.source, image.corner, image.fade,
-                             image.hole, image.xtiled, image.ytiled};
+    const CRect dest = relativeDest ? PlaceIn(item_, *relativeDest) : ImageDest(image);
+    ImagePlacement placement{dest,        image.source, image.corner, image.fade, image.hole,
+                             image.xtiled, image.ytiled, tint};
     canvas.DrawImage(*image.image, placement);
     return true;
 }

@@ -11,6 +11,7 @@
 #include "skinui/Accessible.h"
 #include "skinui/Canvas.h"
 #include "skinui/Event.h"
+#include "platform/Contrast.h"
 #include "skinui/Geometry.h"
 #include "skinui/ImageAttr.h"
 #include "skinui/Notify.h"
@@ -173,11 +174,19 @@ protected:
     virtual void PaintStatusImage(Canvas& canvas);
     virtual void PaintText(Canvas& canvas);
     virtual void PaintBorder(Canvas& canvas);
+    // Under a high-contrast theme, instead of the five above: the control in
+    // the theme's colours, without the skin's colours and images. Plain
+    // controls leave the window's colour; labels draw their text.
+    virtual void PaintContrast(Canvas& canvas, const platform::ContrastColors& colors);
     // After the control itself and before its cover: a container's children.
     virtual void PaintChildren(Canvas& canvas, const CRect& area);
     // Draws an image attribute in this control, at its dest or relativeDest
-    // (relative to the item's top-left corner); false when nothing drew.
-    bool DrawImage(Canvas& canvas, TImageAttr& image, const CRect* relativeDest = nullptr);
+    // (relative to the item's top-left corner), as a silhouette in the tint
+    // when one is given; false when nothing drew.
+    bool DrawImage(Canvas& canvas, TImageAttr& image, const CRect* relativeDest = nullptr,
+                   uint32_t tint = 0);
+    // The place an image attribute takes in this control.
+    CRect ImageDest(const TImageAttr& image) const;
     static void SetImage(TImageAttr& image, const std::wstring& text);
 
     CPaintManager* manager_ = nullptr;

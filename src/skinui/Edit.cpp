@@ -62,6 +62,12 @@ void CEditUI::PaintStatusImage(Canvas& canvas) {
     DrawImage(canvas, normal_);
 }
 
+void CEditUI::PaintContrast(Canvas& canvas, const platform::ContrastColors& colors) {
+    canvas.FillRect(item_, colors.window);
+    canvas.DrawBorder(item_, CurrentTextColor(), {1, 1, 1, 1});
+    PaintText(canvas);
+}
+
 void CEditUI::PaintText(Canvas& canvas) {
     if (native_) return;  // the system's box shows the text
     if (IsFocused() && !UsesNativeEdit() && manager_ && manager_->GetTextRenderer()) {

@@ -45,6 +45,7 @@ public:
 protected:
     void PaintStatusImage(Canvas& canvas) override;
     void PaintText(Canvas& canvas) override;
+    void PaintContrast(Canvas& canvas, const platform::ContrastColors& colors) override;
 
 private:
     int maxChar_ = 255;

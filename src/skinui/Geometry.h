@@ -41,6 +41,10 @@ struct CRect {
     CRect Deflate(const CRect& inset) const {
         return {left + inset.left, top + inset.top, right - inset.right, bottom - inset.bottom};
     }
+    // The rectangle grown by the four margins of outset.
+    CRect Inflate(const CRect& outset) const {
+        return {left - outset.left, top - outset.top, right + outset.right, bottom + outset.bottom};
+    }
     bool operator==(const CRect&) const = default;
 };
 

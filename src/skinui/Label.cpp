@@ -52,7 +52,14 @@ void CLabelUI::SetTextPadding(const CRect& padding) {
 }
 
 Color CLabelUI::CurrentTextColor() const {
+    if (const platform::ContrastColors* colors = manager_ ? manager_->GetContrast() : nullptr) {
+        return IsEnabled() ? colors->windowText : colors->grayText;
+    }
     return IsEnabled() ? textColor_ : disabledTextColor_;
+}
+
+void CLabelUI::PaintContrast(Canvas& canvas, const platform::ContrastColors&) {
+    PaintText(canvas);
 }
 
 void CLabelUI::PaintText(Canvas& canvas) {

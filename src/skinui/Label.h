@@ -27,6 +27,7 @@ public:
     bool IsMultiLine() const { return (textStyle_ & TextStyle::kSingleLine) == 0; }
     // The colour of the text in the current state; 0 stands for the window's
     // default (or disabled) font colour.
+    // The colour text is drawn in: the high-contrast theme's while one is on.
     virtual Color CurrentTextColor() const;
 
     void SetAttribute(const std::wstring& name, const std::wstring& value) override;
@@ -35,6 +36,7 @@ public:
 protected:
     explicit CLabelUI(uint32_t textStyle) : textStyle_(textStyle) {}
     void PaintText(Canvas& canvas) override;
+    void PaintContrast(Canvas& canvas, const platform::ContrastColors& colors) override;
     // Draws text in the text rectangle (the item rectangle minus the text
     // padding) with the label's font; nothing without a text renderer.
     void DrawLabelText(Canvas& canvas, std::wstring_view text, Color color, uint32_t style);

@@ -1,5 +1,7 @@
 #include "skinui/Option.h"
 
+#include <algorithm>
+
 #include "skinui/PaintManager.h"
 
 namespace SkinUI {
@@ -69,6 +71,21 @@ void COptionUI::SetAttribute(const std::wstring& name, const std::wstring& value
         return;
     }
     Invalidate();
+}
+
+void COptionUI::PaintContrast(Canvas& canvas, const platform::ContrastColors& colors) {
+    constexpr int kBoxSize = 16;
+    const uint32_t ink = ContrastInk(colors);
+    if (state_ & kHot) canvas.FillRect(item_, colors.highlight);
+    CRect box = ImageDest(GetNormalImage());
+    if (box == item_) {
+        const int size = std::min(kBoxSize, item_.Height());
+        const int top = item_.top + (item_.Height() - size) / 2;
+        box = {item_.left, top, item_.left + size, top + size};
+    }
+    canvas.DrawBorder(box, ink, {1, 1, 1, 1});
+    if (selected_) canvas.FillRect(box.Deflate({3, 3, 3, 3}), ink);
+    DrawLabelText(canvas, GetText(), ink, textStyle_);
 }
 
 void COptionUI::PaintStatusImage(Canvas& canvas) {

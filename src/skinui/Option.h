@@ -30,6 +30,9 @@ public:
 
 protected:
     void PaintStatusImage(Canvas& canvas) override;
+    // A square where the skin draws its box, filled inside when selected,
+    // and the text beside it.
+    void PaintContrast(Canvas& canvas, const platform::ContrastColors& colors) override;
 
 private:
     bool selected_ = false;

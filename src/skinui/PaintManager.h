@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Accessibility.h"
+#include "platform/Contrast.h"
 #include "platform/Window.h"
 #include "skinui/Canvas.h"
 #include "skinui/Event.h"
@@ -176,6 +177,13 @@ public:
     const CRect& GetInvalidArea() const { return invalid_; }
     void ClearInvalidArea() { invalid_ = {}; }
 
+    // The colours of the high-contrast theme the window draws with, null
+    // while none is on. Read when the window is bound and again whenever the
+    // system's settings change.
+    const platform::ContrastColors* GetContrast() const {
+        return contrast_ ? &*contrast_ : nullptr;
+    }
+
     // Layout must run again before the next paint.
     void NeedUpdate() { updateNeeded_ = true; }
     bool IsUpdateNeeded() const { return updateNeeded_; }
@@ -208,6 +216,7 @@ private:
     bool StartKeyboard(uintptr_t key);
     void InvalidateFocusMark();
     void PaintFocusMark(Canvas& canvas, const CRect& area);
+    void PaintContrastFocusMark(Canvas& canvas, const CRect& area);
     bool HandleTimer(uintptr_t nativeId);
     void SendEvent(CControlUI* control, EventType type, uintptr_t wParam = 0);
     std::optional<uintptr_t> NextNativeTimerId();
@@ -252,6 +261,7 @@ private:
     CRect invalid_;
     std::optional<Canvas> canvas_;
     std::unique_ptr<CAccessibleContent> accessible_;
+    std::optional<platform::ContrastColors> contrast_;
 };
 
 }  // namespace SkinUI

@@ -15,6 +15,7 @@ namespace {
 constexpr uint32_t kFocusMarkColor = 0xFF227EFA;
 constexpr uint32_t kFocusMarkInnerColor = 0xFFFFFFFF;
 constexpr int kFocusMarkWidth = 2;
+constexpr int kContrastMarkGap = 1;
 
 void CollectTabStops(CControlUI* control, std::vector<CControlUI*>& stops) {
     if (!control->IsVisible() || !control->IsEnabled()) return;
@@ -89,7 +90,21 @@ bool CPaintManager::StartKeyboard(uintptr_t key) {
 }
 
 void CPaintManager::InvalidateFocusMark() {
-    if (focusMarkShown_ && focus_) Invalidate(focus_->GetPos());
+    if (!focusMarkShown_ || !focus_) return;
+    const int outside = contrast_ ? kContrastMarkGap + kFocusMarkWidth : 0;
+    Invalidate(focus_->GetPos().Inflate({outside, outside, outside, outside}));
+}
+
+// Under a high-contrast theme the mark keeps clear of the control's own
+// border: a ring in the theme's highlight colour one pixel outside it.
+void CPaintManager::PaintContrastFocusMark(Canvas& canvas, const CRect& area) {
+    constexpr int kOutside = kContrastMarkGap + kFocusMarkWidth;
+    const CRect ring = focus_->GetPos().Inflate({kOutside, kOutside, kOutside, kOutside});
+    const CSize round = focus_->GetBorderRound();
+    canvas.PushClip(area);
+    canvas.DrawRoundBorder(ring, contrast_->highlight, kFocusMarkWidth, round.cx + kOutside,
+                           round.cy + kOutside);
+    canvas.PopClip();
 }
 
 void CPaintManager::PaintFocusMark(Canvas& canvas, const CRect& area) {
@@ -97,6 +112,10 @@ void CPaintManager::PaintFocusMark(Canvas& canvas, const CRect& area) {
     const CRect ring = focus_->GetPos();
     if (ring.Intersect(area).IsEmpty()) return;
     const CSize round = focus_->GetBorderRound();
+    if (contrast_) {
+        PaintContrastFocusMark(canvas, area);
+        return;
+    }
     canvas.PushClip(area);
     canvas.DrawRoundBorder(ring, kFocusMarkColor, kFocusMarkWidth, round.cx, round.cy);
     canvas.DrawRoundBorder(

@@ -37,6 +37,7 @@ std::vector<CPaintManager*>& CPaintManager::Managers() {
 void CPaintManager::Init(platform::WindowHandle window, const std::wstring& name) {
     window_ = window;
     name_ = name;
+    contrast_ = platform::HighContrastColors();
     names_.clear();
     optionGroups_.clear();
     fonts_.clear();
@@ -126,8 +127,15 @@ void CPaintManager::Paint() {
     const CRect area = CRect{update.left, update.top, update.right, update.bottom}.Intersect(
         {0, 0, client.Width(), client.Height()});
     if (area.IsEmpty()) return;
-    canvas_->ClearRect(area, 0);
+    canvas_->ClearRect(area, contrast_ ? contrast_->window : 0);
     root_->DoPaint(*canvas_, area);
+    // Drawn without its artwork, the window keeps a visible edge.
+    if (contrast_) {
+        canvas_->PushClip(area);
+        canvas_->DrawBorder({0, 0, client.Width(), client.Height()}, contrast_->windowText,
+                            {1, 1, 1, 1});
+        canvas_->PopClip();
+    }
     PaintFocusMark(*canvas_, area);
     platform::PresentPixels(window_, canvas_->Pixels().data(), canvas_->Width(), canvas_->Height(),
                             {area.left, area.top, area.right, area.bottom});
@@ -231,6 +239,11 @@ bool CPaintManager::MessageHandler(uint32_t message, uintptr_t wParam, intptr_t 
         case wm::kKeyDown:
         case wm::kChar:
             return HandleKeys(message, wParam);
+        case wm::kSettingChange:
+            // A high-contrast theme switched on or off.
+            contrast_ = platform::HighContrastColors();
+            platform::InvalidateWindow(window_, nullptr);
+            return false;
         case wm::kGetObject:
             return platform::AnswerAccessibleRequest(window_, wParam, lParam, *accessible_, result);
         default:

@@ -70,6 +70,13 @@ CSize CProgressUI::EstimateSize(CSize) {
     return {GetFixedWidth(), GetFixedHeight() ? GetFixedHeight() : kDefaultHeight};
 }
 
+void CProgressUI::PaintContrast(Canvas& canvas, const platform::ContrastColors& colors) {
+    const CRect done = ForeImageDest().Offset(item_.left, item_.top).Intersect(item_);
+    if (!done.IsEmpty()) canvas.FillRect(done, colors.highlight);
+    canvas.DrawBorder(item_, colors.windowText, {1, 1, 1, 1});
+    PaintText(canvas);
+}
+
 void CProgressUI::PaintStatusImage(Canvas& canvas) {
     CRect dest = ForeImageDest();
     if (dest.IsEmpty()) return;

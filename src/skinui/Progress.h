@@ -33,6 +33,8 @@ public:
 
 protected:
     void PaintStatusImage(Canvas& canvas) override;
+    // A frame, filled in the highlight up to the value.
+    void PaintContrast(Canvas& canvas, const platform::ContrastColors& colors) override;
 
 private:
     bool horizontal_ = true;
