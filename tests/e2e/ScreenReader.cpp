@@ -15,9 +15,8 @@ namespace e2e {
 
 namespace {
 
-std::wstring ClientCommand(const std::vector<std::string>& arguments) {
-    std::wstring line =
-        platform::QuoteArgument(testing_support::ToolPath("a11y-client.exe").wstring());
+std::wstring ClientCommand(const std::string& client, const std::vector<std::string>& arguments) {
+    std::wstring line = platform::QuoteArgument(testing_support::ToolPath(client).wstring());
     for (const std::string& argument : arguments) {
         line += L" " + platform::QuoteArgument(platform::FromUtf8(argument));
     }
@@ -58,9 +57,10 @@ std::string Element::Said() const {
     return "\"" + name + "\" \"" + role + "\" " + states + " \"" + value + "\"";
 }
 
-std::vector<Element> ReadWindow(uint32_t processId, const std::string& title) {
-    const testing_support::ProgramResult result =
-        testing_support::RunProgram(ClientCommand({"tree", std::to_string(processId), title}));
+std::vector<Element> ReadWindow(const std::string& client, uint32_t processId,
+                                const std::string& title) {
+    const testing_support::ProgramResult result = testing_support::RunProgram(
+        ClientCommand(client, {"tree", std::to_string(processId), title}));
     if (result.exitCode != 0) {
         throw std::runtime_error("a11y-client tree ended with " + std::to_string(result.exitCode) +
                                  ": " + result.output);
@@ -80,22 +80,24 @@ std::vector<std::string> SaidOfShownParts(const std::vector<Element>& elements) 
     return said;
 }
 
-std::optional<Element> ElementAt(uint32_t processId, const std::string& title, int x, int y) {
+std::optional<Element> ElementAt(const std::string& client, uint32_t processId,
+                                 const std::string& title, int x, int y) {
     const testing_support::ProgramResult result = testing_support::RunProgram(
-        ClientCommand({"point", std::to_string(processId), std::to_string(x), std::to_string(y),
-                       "--title", title}));
+        ClientCommand(client, {"point", std::to_string(processId), std::to_string(x),
+                               std::to_string(y), "--title", title}));
     const std::vector<std::string> lines = OutputLines(result.output);
     if (result.exitCode != 0 || lines.empty()) return std::nullopt;
     return ParseElement(lines.front());
 }
 
-bool Press(uint32_t processId, const std::string& title, const std::string& name) {
+bool Press(const std::string& client, uint32_t processId, const std::string& title,
+           const std::string& name) {
     return testing_support::RunProgram(
-               ClientCommand({"do", std::to_string(processId), name, "--title", title}))
+               ClientCommand(client, {"do", std::to_string(processId), name, "--title", title}))
                .exitCode == 0;
 }
 
-Listener::Listener(uint32_t processId) {
+Listener::Listener(const std::string& client, uint32_t processId) {
     platform::NativeHandle inRead, outWrite;
     if (!platform::CreatePipe(inRead, input_)) throw std::runtime_error("no pipe");
     if (!platform::CreatePipe(output_, outWrite)) {
@@ -105,7 +107,8 @@ Listener::Listener(uint32_t processId) {
     platform::SpawnOptions spawn;
     spawn.stdIn = inRead;
     spawn.stdOut = outWrite;
-    const bool started = process_.Start(ClientCommand({"watch", std::to_string(processId)}), spawn);
+    const bool started =
+        process_.Start(ClientCommand(client, {"watch", std::to_string(processId)}), spawn);
     platform::CloseHandle(inRead);
     platform::CloseHandle(outWrite);
     reader_ = std::thread([this] { Read(); });

@@ -1,7 +1,8 @@
 #pragma once
-// What a screen reader does with the installer's windows, through
-// tools/a11y-client on Windows: it reads a window's elements, finds the one
-// at a point, presses one by its name, and listens to what the installer
+// What a screen reader does with the installer's windows, through a client
+// of tools/ on Windows (a11y-client.exe, or a11y-client64.exe, the same
+// built for 64 bits): it reads a window's elements, finds the one at a
+// point, presses one by its name, and listens to what the installer
 // announces.
 #ifdef _WIN32
 #include <condition_variable>
@@ -31,21 +32,24 @@ struct Element {
 
 // The elements of the installer's window with that title: the window first,
 // then its parts in reading order.
-std::vector<Element> ReadWindow(uint32_t processId, const std::string& title);
+std::vector<Element> ReadWindow(const std::string& client, uint32_t processId,
+                                const std::string& title);
 // What is said of the shown parts, in order.
 std::vector<std::string> SaidOfShownParts(const std::vector<Element>& elements);
 // The element at a client point of the window.
-std::optional<Element> ElementAt(uint32_t processId, const std::string& title, int x, int y);
+std::optional<Element> ElementAt(const std::string& client, uint32_t processId,
+                                 const std::string& title, int x, int y);
 // The default action of the part with that name, as a screen reader's user
 // asks for it; false when there is no such part.
-bool Press(uint32_t processId, const std::string& title, const std::string& name);
+bool Press(const std::string& client, uint32_t processId, const std::string& title,
+           const std::string& name);
 
 // Listens to the events of one process while it lives: one line a event,
 // "event KIND "NAME" "ROLE" STATES "VALUE"", and after a dialog's start the
 // a11y lines of what the dialog shows.
 class Listener {
 public:
-    explicit Listener(uint32_t processId);  // returns once it listens
+    Listener(const std::string& client, uint32_t processId);  // returns once it listens
     ~Listener();
     Listener(const Listener&) = delete;
     Listener& operator=(const Listener&) = delete;

@@ -26,10 +26,8 @@ const std::vector<std::string> kStartPage = {
 };
 
 const std::vector<std::string> kFinishPage = {
-    R"("最小化" "push button" focusable "")",
-    R"("关闭" "push button" focusable "")",
-    R"("安装完成" "static text" - "")",
-    R"("立即体验" "push button" focusable "")",
+    R"("最小化" "push button" focusable "")",   R"("关闭" "push button" focusable "")",
+    R"("安装完成" "static text" - "")",         R"("立即体验" "push button" focusable "")",
     R"("Quillmark Reader" "static text" - "")",
 };
 
@@ -50,42 +48,51 @@ std::vector<std::string> CustomPage(const std::string& folder) {
     };
 }
 
-class ScreenReader : public InstallerTest {
+// Each case with a screen reader of the installer's bitness and with a
+// 64-bit one, whose calls cross into the 32-bit installer.
+class ScreenReader : public InstallerTest, public testing::WithParamInterface<std::string> {
 protected:
+    void SetUp() override {
+        if (!fs::exists(testing_support::ToolPath(Client())))
+            GTEST_SKIP() << Client() << " was not built (no 64-bit compiler)";
+    }
+    const std::string& Client() const { return GetParam(); }
     uint32_t Pid() const { return sandbox->ProcessId(); }
-    std::vector<std::string> Page() const {
-        return SaidOfShownParts(ReadWindow(Pid(), kMainTitle));
+    std::vector<Element> Read() const { return ReadWindow(Client(), Pid(), kMainTitle); }
+    std::vector<std::string> Page() const { return SaidOfShownParts(Read()); }
+    bool PressPart(const std::string& name) const {
+        return Press(Client(), Pid(), kMainTitle, name);
     }
 
     // Every shown part is what a screen reader finds at its centre.
     void ExpectEachPartAtItsCentre() const {
-        for (const Element& part : ReadWindow(Pid(), kMainTitle)) {
+        for (const Element& part : Read()) {
             if (!part.Shown() || part.role == "dialog") continue;
             SCOPED_TRACE(part.Said());
-            const auto found =
-                ElementAt(Pid(), kMainTitle, part.x + part.width / 2, part.y + part.height / 2);
+            const auto found = ElementAt(Client(), Pid(), kMainTitle, part.x + part.width / 2,
+                                         part.y + part.height / 2);
             ASSERT_TRUE(found.has_value());
             EXPECT_EQ(found->Said(), part.Said());
         }
     }
 };
 
-TEST_F(ScreenReader, HearsAWholeInstallationStartedByTheDefaultAction) {
+TEST_P(ScreenReader, HearsAWholeInstallationStartedByTheDefaultAction) {
     const fs::path gate = dir / "gate";
     MakePackage("out Progress=0.4\nfile product.txt installed\n" + pipeline_test::AwaitLine(gate) +
                 "out Progress=0.9\nout State=Success\n");
     Configure();
     Launch();
-    Listener listener(Pid());
+    Listener listener(Client(), Pid());
 
-    const std::vector<Element> start = ReadWindow(Pid(), kMainTitle);
+    const std::vector<Element> start = Read();
     ASSERT_FALSE(start.empty());
     EXPECT_EQ(start.front().name, kMainTitle);
     EXPECT_EQ(start.front().role, "dialog");
     EXPECT_EQ(SaidOfShownParts(start), kStartPage);
     ExpectEachPartAtItsCentre();
 
-    ASSERT_TRUE(Press(Pid(), kMainTitle, "立即安装"));
+    ASSERT_TRUE(PressPart("立即安装"));
     // The progress page: its bar and its text announce each step.
     const size_t shown = listener.WaitFor(R"(event show "安装进度" "progress bar")");
     listener.WaitFor(R"(event value "安装进度" "progress bar")", shown);
@@ -105,7 +112,7 @@ TEST_F(ScreenReader, HearsAWholeInstallationStartedByTheDefaultAction) {
     EXPECT_EQ(Page(), kFinishPage);
     ExpectEachPartAtItsCentre();
     // The default action is the click: the same reports, the same ending.
-    ASSERT_TRUE(Press(Pid(), kMainTitle, "立即体验"));
+    ASSERT_TRUE(PressPart("立即体验"));
     EXPECT_EQ(ExitCode(), 0u);
     std::vector<std::string> expected = InstallEvents({"立即安装"});
     expected.push_back("KxEventClick 立即体验");
@@ -124,26 +131,26 @@ TEST_F(ScreenReader, HearsAWholeInstallationStartedByTheDefaultAction) {
     for (const std::string& line : heard) std::cout << "  " << line << "\n";
 }
 
-TEST_F(ScreenReader, ReadsTheCustomPageAndFocusesByName) {
+TEST_P(ScreenReader, ReadsTheCustomPageAndFocusesByName) {
     Configure();
     Launch();
-    Listener listener(Pid());
-    ASSERT_TRUE(Press(Pid(), kMainTitle, "自定义安装"));
+    Listener listener(Client(), Pid());
+    ASSERT_TRUE(PressPart("自定义安装"));
     WaitForPage(1);
     EXPECT_EQ(Page(), CustomPage(platform::ToUtf8(sandbox->DefaultFolder())));
     ExpectEachPartAtItsCentre();
 
     // A check box pressed by a screen reader changes and says so.
-    ASSERT_TRUE(Press(Pid(), kMainTitle, "创建桌面快捷方式"));
+    ASSERT_TRUE(PressPart("创建桌面快捷方式"));
     listener.WaitFor(R"(event state "创建桌面快捷方式" "check box" focusable "")");
 }
 
-TEST_F(ScreenReader, ReadsAFailureBoxAsItOpens) {
+TEST_P(ScreenReader, ReadsAFailureBoxAsItOpens) {
     MakePackage("out Progress=0.5\nout Error=disk full\nexit 1\n");
     Configure();
     Launch();
-    Listener listener(Pid());
-    ASSERT_TRUE(Press(Pid(), kMainTitle, "立即安装"));
+    Listener listener(Client(), Pid());
+    ASSERT_TRUE(PressPart("立即安装"));
     const size_t opened = listener.WaitFor("event dialogstart");
     // The box's own parts follow its start: its title and the package's message.
     listener.WaitFor(R"(a11y "温馨提示" "static text")", opened);
@@ -152,6 +159,12 @@ TEST_F(ScreenReader, ReadsAFailureBoxAsItOpens) {
     listener.WaitFor("event dialogend", opened);
     WaitForPage(0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Clients, ScreenReader,
+                         testing::Values("a11y-client.exe", "a11y-client64.exe"),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return info.param == "a11y-client.exe" ? "SameBitness" : "Bits64";
+                         });
 
 }  // namespace
 }  // namespace e2e

@@ -2,22 +2,41 @@
 
 #include <cstdio>
 
-#include "platform/StandardStreams.h"
-#include "platform/Text.h"
-
 namespace a11y_client {
 
+namespace {
+
+std::string Utf8(std::wstring_view text) {
+    if (text.empty()) return {};
+    const int wide = static_cast<int>(text.size());
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+
+}  // namespace
+
 void Print(const std::string& line) {
-    platform::WriteStandardOutput(line + "\n");
+    const std::string bytes = line + "\n";
+    std::string_view left = bytes;
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD written = 0;
+    while (!left.empty() &&
+           WriteFile(out, left.data(), static_cast<DWORD>(left.size()), &written, nullptr) &&
+           written != 0) {
+        left.remove_prefix(written);
+    }
 }
 
 std::string Quoted(std::wstring_view text) {
-    return "\"" + platform::ToUtf8(text) + "\"";
+    return "\"" + Utf8(text) + "\"";
 }
 
 std::string ElementText(const Element& element) {
-    return Quoted(element.name) + " " + Quoted(element.role) + " " +
-           platform::ToUtf8(element.states) + " " + Quoted(element.value);
+    return Quoted(element.name) + " " + Quoted(element.role) + " " + Utf8(element.states) + " " +
+           Quoted(element.value);
 }
 
 void PrintElement(const Element& element) {

@@ -10,7 +10,8 @@
 #include "Commands.h"
 #include "Output.h"
 #include "Watch.h"
-#include "platform/Process.h"
+// After windows.h, which it builds on.
+#include <shellapi.h>
 
 namespace {
 
@@ -66,6 +67,15 @@ void TakeTitle(std::vector<std::wstring>& args, Target& target) {
     args.resize(args.size() - 2);
 }
 
+std::vector<std::wstring> Arguments() {
+    int count = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!argv) return {};
+    std::vector<std::wstring> args(argv, argv + count);
+    LocalFree(argv);
+    return args;
+}
+
 int Run(std::vector<std::wstring> args) {
     if (args.size() < 3) return Usage();
     const std::wstring command = args[1];
@@ -95,7 +105,7 @@ int main() {
     if (FAILED(com)) return Report({"CoInitializeEx", com});
     int code = 2;
     try {
-        code = Run(platform::ProcessArguments());
+        code = Run(Arguments());
     } catch (const CallFailed& failure) {
         code = Report(failure);
     }
