@@ -50,7 +50,8 @@ public:
     virtual int ElementAt(int x, int y) const = 0;
     // The part that has the keyboard focus, 0 when none has.
     virtual int FocusedElement() const = 0;
-    // What a click on the part does, with the same notifications; false when
+    // Asks for what a click on the part does, with the same notifications,
+    // soon after the call returns (a click may open a modal box); false when
     // the part does nothing or cannot now.
     virtual bool Activate(int element) = 0;
     // Gives the part the keyboard focus; false when it cannot take it.

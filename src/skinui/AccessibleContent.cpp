@@ -68,13 +68,26 @@ int CAccessibleContent::FocusedElement() const {
     return root && focus ? AccessibleIndex(*root, *focus) : 0;
 }
 
+namespace {
+
+// The button of a part that a click would press now; null otherwise.
+CButtonUI* ClickableButton(const CPaintManager& manager, int element) {
+    CControlUI* control = PartControl(manager, element);
+    if (!control || !control->IsShown() || !control->IsEnabled()) return nullptr;
+    return static_cast<CButtonUI*>(control->GetInterface(kButtonClass));
+}
+
+}  // namespace
+
 bool CAccessibleContent::Activate(int element) {
-    CControlUI* control = PartControl(manager_, element);
-    if (!control) return false;
-    if (auto* button = static_cast<CButtonUI*>(control->GetInterface(kButtonClass))) {
-        return button->Activate();
-    }
-    return false;
+    if (!ClickableButton(manager_, element)) return false;
+    return platform::PostWindowMessage(manager_.GetPaintWindow(),
+                                       CPaintManager::kAccessibleActionMessage,
+                                       static_cast<uintptr_t>(element), 0);
+}
+
+void CAccessibleContent::Click(int element) {
+    if (CButtonUI* button = ClickableButton(manager_, element)) button->Activate();
 }
 
 bool CAccessibleContent::Focus(int element) {

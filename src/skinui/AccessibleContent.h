@@ -15,8 +15,11 @@ public:
     bool Describe(int element, platform::AccessibleElement& out) const override;
     int ElementAt(int x, int y) const override;
     int FocusedElement() const override;
+    // Posts the click, which the window does after the call has returned.
     bool Activate(int element) override;
     bool Focus(int element) override;
+    // The click of a part, now; nothing when the part is gone.
+    void Click(int element);
 
 private:
     CPaintManager& manager_;

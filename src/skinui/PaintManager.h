@@ -191,6 +191,10 @@ public:
 
     // The queue message that delivers asynchronous notifications.
     static constexpr uint32_t kNotifyQueueMessage = platform::wm::kApp + 1;
+    // A screen reader's default action on a part (wParam: the part), done
+    // once the reader's call has returned: a click may open a modal box, and
+    // the reader must not wait for the person to close it.
+    static constexpr uint32_t kAccessibleActionMessage = platform::wm::kApp + 2;
 
 private:
     struct FontEntry {

@@ -211,6 +211,9 @@ bool CPaintManager::MessageHandler(uint32_t message, uintptr_t wParam, intptr_t 
         case kNotifyQueueMessage:
             ProcessNotifyQueue();
             return true;
+        case kAccessibleActionMessage:
+            accessible_->Click(static_cast<int>(wParam));
+            return true;
         case wm::kPaint:
             Paint();
             return true;

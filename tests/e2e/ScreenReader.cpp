@@ -90,11 +90,26 @@ std::optional<Element> ElementAt(const std::string& client, uint32_t processId,
     return ParseElement(lines.front());
 }
 
+namespace {
+
+// One of the client's commands on the part with that name.
+bool ActOn(const std::string& client, const std::string& command, uint32_t processId,
+           const std::string& title, const std::string& name) {
+    return testing_support::RunProgram(
+               ClientCommand(client, {command, std::to_string(processId), name, "--title", title}))
+               .exitCode == 0;
+}
+
+}  // namespace
+
 bool Press(const std::string& client, uint32_t processId, const std::string& title,
            const std::string& name) {
-    return testing_support::RunProgram(
-               ClientCommand(client, {"do", std::to_string(processId), name, "--title", title}))
-               .exitCode == 0;
+    return ActOn(client, "do", processId, title, name);
+}
+
+bool Focus(const std::string& client, uint32_t processId, const std::string& title,
+           const std::string& name) {
+    return ActOn(client, "focus", processId, title, name);
 }
 
 Listener::Listener(const std::string& client, uint32_t processId) {

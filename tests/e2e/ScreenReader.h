@@ -43,6 +43,10 @@ std::optional<Element> ElementAt(const std::string& client, uint32_t processId,
 // asks for it; false when there is no such part.
 bool Press(const std::string& client, uint32_t processId, const std::string& title,
            const std::string& name);
+// Gives the part with that name the keyboard focus, as a screen reader's
+// user asks for it; false when there is no such part.
+bool Focus(const std::string& client, uint32_t processId, const std::string& title,
+           const std::string& name);
 
 // Listens to the events of one process while it lives: one line a event,
 // "event KIND "NAME" "ROLE" STATES "VALUE"", and after a dialog's start the

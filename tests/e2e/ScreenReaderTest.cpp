@@ -31,6 +31,15 @@ const std::vector<std::string> kFinishPage = {
     R"("Quillmark Reader" "static text" - "")",
 };
 
+// The question the close button asks.
+const std::vector<std::string> kExitQuestion = {
+    R"("温馨提示" "static text" - "")",
+    R"("关闭" "push button" focusable "")",
+    R"("您确定要退出安装吗？" "static text" - "")",
+    R"("是" "push button" focusable "")",
+    R"("否" "push button" focusable "")",
+};
+
 // The custom page, its folder field holding the default folder, its install
 // button focused as the page comes.
 std::vector<std::string> CustomPage(const std::string& folder) {
@@ -140,7 +149,10 @@ TEST_P(ScreenReader, ReadsTheCustomPageAndFocusesByName) {
     EXPECT_EQ(Page(), CustomPage(platform::ToUtf8(sandbox->DefaultFolder())));
     ExpectEachPartAtItsCentre();
 
-    // A check box pressed by a screen reader changes and says so.
+    // The folder field focused by name, then a check box pressed: each change
+    // is announced.
+    ASSERT_TRUE(Focus(Client(), Pid(), kMainTitle, "安装路径"));
+    listener.WaitFor(R"(event focus "安装路径" "editable text" focused,focusable)");
     ASSERT_TRUE(PressPart("创建桌面快捷方式"));
     listener.WaitFor(R"(event state "创建桌面快捷方式" "check box" focusable "")");
 }
@@ -158,6 +170,14 @@ TEST_P(ScreenReader, ReadsAFailureBoxAsItOpens) {
     AnswerBox(kMessageBox2Tree, "closebtn");
     listener.WaitFor("event dialogend", opened);
     WaitForPage(0);
+
+    // The question before leaving, read and answered through the screen reader.
+    ASSERT_TRUE(PressPart("关闭"));
+    listener.WaitFor("event dialogstart", listener.WaitFor("event dialogend", opened) + 1);
+    EXPECT_EQ(SaidOfShownParts(ReadWindow(Client(), Pid(), kBoxTitle)), kExitQuestion);
+    ASSERT_TRUE(Press(Client(), Pid(), kBoxTitle, "否"));
+    WaitForPage(0);
+    EXPECT_TRUE(sandbox->Running());
 }
 
 INSTANTIATE_TEST_SUITE_P(Clients, ScreenReader,
