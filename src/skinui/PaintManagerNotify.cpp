@@ -116,11 +116,24 @@ void CPaintManager::NotifyAccessible(platform::AccessibleEvent event, const CCon
     platform::NotifyAccessible(window_, event, element);
 }
 
+namespace {
+
+// Whether the part shows when the container does: nothing between them is hidden.
+bool ShownWith(const CControlUI& part, const CControlUI& container) {
+    for (const CControlUI* at = &part; at && at != &container; at = at->GetParent()) {
+        if (!at->IsVisible()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void CPaintManager::NotifyAccessibleTree(platform::AccessibleEvent event,
                                          const CControlUI& control) {
     if (!window_ || !root_) return;
+    // Parts hidden on their own neither come nor go with their container.
     for (const AccessibleDescription& part : DescribeTree(control)) {
-        NotifyAccessible(event, part.control);
+        if (ShownWith(*part.control, control)) NotifyAccessible(event, part.control);
     }
 }
 
