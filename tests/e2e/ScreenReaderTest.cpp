@@ -1,6 +1,7 @@
 // The installer as a screen reader's user meets it on Windows: every page
 // read out, the element under each point, the install started by the default
-// action, the progress announced, and a failure box read as it opens.
+// action, the progress announced, a failure box read as it opens, and the
+// question before leaving answered through the reader.
 #ifdef _WIN32
 #include <gtest/gtest.h>
 
