@@ -29,9 +29,16 @@ bool FollowStatusStream(Utils::ChildProcess& child, const StatusStreamRules& rul
                         const StatusBytesParser& parse) {
     bool decided = false;
     std::string pending;
+    // Line by line, so that what a line changes (the code page an "Encode="
+    // line sets) holds for the lines after it, however the reads split them.
     auto deliver = [&](std::string_view bytes) {
-        if (bytes.empty() || (decided && !rules.parseAfterDecision)) return;
-        if (parse(bytes)) decided = true;
+        if (decided && !rules.parseAfterDecision) return;
+        while (!bytes.empty()) {
+            const size_t end = bytes.find('\n');
+            const size_t length = end == std::string_view::npos ? bytes.size() : end + 1;
+            if (parse(bytes.substr(0, length))) decided = true;
+            bytes.remove_prefix(length);
+        }
     };
 
     char buffer[kReadBytes];

@@ -19,8 +19,8 @@ struct StatusStreamRules {
     bool parseAfterDecision = false;
 };
 
-// Receives complete lines (with their "\n"), or the last piece at the end of
-// the stream; true when they decided the run.
+// Receives one complete line (with its "\n") a call, or the last piece at the
+// end of the stream; true when it decided the run.
 using StatusBytesParser = std::function<bool(std::string_view bytes)>;
 
 // Reads the child's output in reads of at most 1024 bytes (each cut at its
@@ -29,7 +29,7 @@ using StatusBytesParser = std::function<bool(std::string_view bytes)>;
 // waits for the child to end. A line cut across reads is joined before it is
 // parsed, and whatever the child wrote just before it ended is still read and
 // parsed, so a last "State=Fail" or "Error=" is never lost. Returns whether a
-// read decided the run.
+// line decided the run; the lines read with it are still parsed.
 bool FollowStatusStream(Utils::ChildProcess& child, const StatusStreamRules& rules,
                         const StatusBytesParser& parse);
 

@@ -1,5 +1,8 @@
 #include "skinui/AccessibleContent.h"
 
+#include <optional>
+#include <utility>
+
 #include "skinui/Accessible.h"
 #include "skinui/Button.h"
 #include "skinui/Control.h"
@@ -14,11 +17,17 @@ std::vector<AccessibleDescription> Parts(const CPaintManager& manager) {
     return root ? DescribeTree(*root) : std::vector<AccessibleDescription>{};
 }
 
+// Part number element (counted from 1), when there is one.
+std::optional<AccessibleDescription> Part(const CPaintManager& manager, int element) {
+    std::vector<AccessibleDescription> parts = Parts(manager);
+    if (element < 1 || element > static_cast<int>(parts.size())) return std::nullopt;
+    return std::move(parts[static_cast<size_t>(element - 1)]);
+}
+
 // The control of a part; null when there is no such part.
 CControlUI* PartControl(const CPaintManager& manager, int element) {
-    const std::vector<AccessibleDescription> parts = Parts(manager);
-    if (element < 1 || element > static_cast<int>(parts.size())) return nullptr;
-    return const_cast<CControlUI*>(parts[static_cast<size_t>(element - 1)].control);
+    const std::optional<AccessibleDescription> part = Part(manager, element);
+    return part ? const_cast<CControlUI*>(part->control) : nullptr;
 }
 
 }  // namespace
@@ -40,14 +49,13 @@ bool CAccessibleContent::Describe(int element, platform::AccessibleElement& out)
         out.place = platform::GetClientRectangle(window);
         return true;
     }
-    const std::vector<AccessibleDescription> parts = Parts(manager_);
-    if (element < 1 || element > static_cast<int>(parts.size())) return false;
-    const AccessibleDescription& part = parts[static_cast<size_t>(element - 1)];
-    out.name = part.name;
-    out.role = part.role;
-    out.state = part.state;
-    out.value = part.value;
-    out.place = {part.place.left, part.place.top, part.place.right, part.place.bottom};
+    const std::optional<AccessibleDescription> part = Part(manager_, element);
+    if (!part) return false;
+    out.name = part->name;
+    out.role = part->role;
+    out.state = part->state;
+    out.value = part->value;
+    out.place = {part->place.left, part->place.top, part->place.right, part->place.bottom};
     return true;
 }
 

@@ -41,6 +41,24 @@ const std::vector<std::string> kExitQuestion = {
     R"("否" "push button" focusable "")",
 };
 
+// The box after a failed download.
+const std::vector<std::string> kNetworkBox = {
+    R"("温馨提示" "static text" - "")",
+    R"("关闭" "push button" focusable "")",
+    R"("当前网络环境较差，请在网络通畅时进行重试" "static text" - "")",
+    R"("稍后再试" "push button" focusable "")",
+    R"("重新安装" "push button" focusable "")",
+};
+
+// The question when an installed copy is found.
+const std::vector<std::string> kInstalledCopyQuestion = {
+    R"("温馨提示" "static text" - "")",
+    R"("关闭" "push button" focusable "")",
+    R"("检测到计算机中已存在此软件，是否为您更新为最新版本？" "static text" - "")",
+    R"("打开软件" "push button" focusable "")",
+    R"("安装最新版本" "push button" focusable "")",
+};
+
 // The custom page, its folder field holding the default folder, its install
 // button focused as the page comes.
 std::vector<std::string> CustomPage(const std::string& folder) {
@@ -72,6 +90,18 @@ protected:
     std::vector<std::string> Page() const { return SaidOfShownParts(Read()); }
     bool PressPart(const std::string& name) const {
         return Press(Client(), Pid(), kMainTitle, name);
+    }
+
+    // A box as a screen reader's user meets it: announced as it opens, read
+    // whole, answered by pressing one of its buttons. The index of the line
+    // that announced its end.
+    size_t ReadBoxAndPress(Listener& listener, size_t from,
+                           const std::vector<std::string>& expected,
+                           const std::string& button) const {
+        const size_t opened = listener.WaitFor("event dialogstart", from);
+        EXPECT_EQ(SaidOfShownParts(ReadWindow(Client(), Pid(), kBoxTitle)), expected);
+        EXPECT_TRUE(Press(Client(), Pid(), kBoxTitle, button));
+        return listener.WaitFor("event dialogend", opened);
     }
 
     // Every shown part is what a screen reader finds at its centre.
@@ -179,6 +209,48 @@ TEST_P(ScreenReader, ReadsAFailureBoxAsItOpens) {
     ASSERT_TRUE(Press(Client(), Pid(), kBoxTitle, "否"));
     WaitForPage(0);
     EXPECT_TRUE(sandbox->Running());
+}
+
+TEST_P(ScreenReader, ReadsTheNetworkBoxAndTriesAgainThroughIt) {
+    MakePackage("file product.txt installed\nout State=Success\n");
+    Configure(1, "?status=404");
+    Launch();
+    Listener listener(Client(), Pid());
+    ASSERT_TRUE(PressPart("立即安装"));
+    // "重新安装" fails again; "稍后再试" leads back to the start page.
+    const size_t first = ReadBoxAndPress(listener, 0, kNetworkBox, "重新安装");
+    ReadBoxAndPress(listener, first + 1, kNetworkBox, "稍后再试");
+    WaitForPage(0);
+    EXPECT_EQ(Page(), kStartPage);
+}
+
+TEST_P(ScreenReader, ReadsThePackagesMessageInABox) {
+    MakePackage("out Encode=UTF8\nout Message=请先关闭浏览器\nfile product.txt installed\nout State=Success\n");
+    Configure();
+    Launch();
+    Listener listener(Client(), Pid());
+    ASSERT_TRUE(PressPart("立即安装"));
+    ReadBoxAndPress(listener, 0,
+                    {R"("消息" "static text" - "")", R"("关闭" "push button" focusable "")",
+                     R"("请先关闭浏览器" "static text" - "")"},
+                    "关闭");
+    WaitInstalled();
+    EXPECT_TRUE(fs::exists(fs::path(sandbox->DefaultFolder()) / "product.txt"));
+}
+
+// The question comes before the main window: the reader listens to every
+// process from before the installer starts.
+TEST_P(ScreenReader, ReadsTheInstalledCopyQuestionBeforeTheWindow) {
+    const fs::path old = MakeInstalledCopy("file uninstalled.txt done\nout State=Success\n");
+    MakePackage("file product.txt installed\nout State=Success\n");
+    Configure();
+    Listener listener(Client(), 0);
+    sandbox->Start();
+    ReadBoxAndPress(listener, 0, kInstalledCopyQuestion, "安装最新版本");
+    ASSERT_TRUE(WaitForWindow(kMainTitle, window));
+    WaitInstalled();
+    EXPECT_TRUE(fs::exists(old / "uninstalled.txt"));
+    EXPECT_TRUE(fs::exists(old / "product.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Clients, ScreenReader,

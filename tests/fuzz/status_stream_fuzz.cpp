@@ -101,12 +101,6 @@ bool StartsWith(const std::vector<Event>& events, const std::vector<Event>& pref
            std::equal(prefix.begin(), prefix.end(), events.begin());
 }
 
-// An "Encode=" line changes the code page only from the next read on, so where the reads are
-// cut matters for the lines after it.
-bool HasEncodeLine(std::string_view stream) {
-    return stream.starts_with("Encode=") || stream.find("\nEncode=") != std::string_view::npos;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -127,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i + 1 < cut.pieces.size(); ++i) {
         if (!cut.pieces[i].ends_with('\n') && cut.pieces[i].size() < kMaxHeldBack) __builtin_trap();
     }
-    if (stream.find('\0') != std::string_view::npos || HasEncodeLine(stream)) return 0;
+    if (stream.find('\0') != std::string_view::npos) return 0;
 
     const Run lines = Follow(OneReadPerLine(stream), codePage, parseAfterDecision);
     if (cut.decided != lines.decided) __builtin_trap();

@@ -149,6 +149,18 @@ TEST_F(PackageRunnerTest, EncodeLinesDecodeTheFollowingReads) {
     EXPECT_EQ(messages, (std::vector<std::wstring>{L"gbk", L"中文", L"utf8", L"中文"}));
 }
 
+TEST_F(PackageRunnerTest, AnEncodeLineDecodesTheLinesAfterItInTheSameRead) {
+    // One write: the switch and a message (中文 in UTF-8) reach the installer
+    // in one read.
+    const auto events =
+        Run("put Encode=UTF8\\nMessage=\\xE4\\xB8\\xAD\\xE6\\x96\\x87\\n\nout State=Success\n");
+    std::vector<std::wstring> messages;
+    for (const auto& e : events) {
+        if (e.code == 3009) messages.push_back(e.text);
+    }
+    EXPECT_EQ(messages, (std::vector<std::wstring>{L"中文"}));
+}
+
 TEST_F(PackageRunnerTest, APackageThatCannotStartFailsWithValueTwo) {
     // Missing program, and a command line too long to hand over whole.
     const std::wstring longDir = Wide(dir_.path()) + L"/" + std::wstring(1000, L'd');

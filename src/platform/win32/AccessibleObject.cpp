@@ -120,13 +120,17 @@ HRESULT AccessibleObject::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIAN
     return E_NOTIMPL;
 }
 
-HRESULT AccessibleObject::Element(const VARIANT& child, int& element,
-                                  AccessibleElement& description) const {
-    if (!content_) return RPC_E_DISCONNECTED;
-    if (child.vt != VT_I4) return E_INVALIDARG;
-    element = child.lVal == CHILDID_SELF ? 0 : static_cast<int>(child.lVal);
-    if (element < 0 || element > content_->Count()) return E_INVALIDARG;
-    return content_->Describe(element, description) ? S_OK : E_INVALIDARG;
+AccessibleObject::Part AccessibleObject::Find(const VARIANT& child) const {
+    Part part;
+    if (!content_) {
+        part.found = RPC_E_DISCONNECTED;
+        return part;
+    }
+    if (child.vt != VT_I4) return part;
+    part.element = child.lVal == CHILDID_SELF ? 0 : static_cast<int>(child.lVal);
+    if (part.element < 0 || part.element > content_->Count()) return part;
+    if (content_->Describe(part.element, part.description)) part.found = S_OK;
+    return part;
 }
 
 HRESULT AccessibleObject::get_accParent(IDispatch** parent) {
@@ -148,27 +152,21 @@ HRESULT AccessibleObject::get_accChildCount(long* count) {
 HRESULT AccessibleObject::get_accChild(VARIANT child, IDispatch** object) {
     if (!object) return E_POINTER;
     *object = nullptr;
-    int element = 0;
-    AccessibleElement description;
-    const HRESULT found = Element(child, element, description);
+    const HRESULT found = Find(child).found;
     // Every part is a simple element of this object.
     return FAILED(found) ? found : S_FALSE;
 }
 
 HRESULT AccessibleObject::get_accName(VARIANT child, BSTR* name) {
-    int element = 0;
-    AccessibleElement description;
-    const HRESULT found = Element(child, element, description);
-    if (FAILED(found)) return found;
-    return GiveText(description.name, name);
+    const Part part = Find(child);
+    if (FAILED(part.found)) return part.found;
+    return GiveText(part.description.name, name);
 }
 
 HRESULT AccessibleObject::get_accValue(VARIANT child, BSTR* value) {
-    int element = 0;
-    AccessibleElement description;
-    const HRESULT found = Element(child, element, description);
-    if (FAILED(found)) return found;
-    return GiveText(description.value, value);
+    const Part part = Find(child);
+    if (FAILED(part.found)) return part.found;
+    return GiveText(part.description.value, value);
 }
 
 HRESULT AccessibleObject::get_accDescription(VARIANT, BSTR* description) {
@@ -177,23 +175,19 @@ HRESULT AccessibleObject::get_accDescription(VARIANT, BSTR* description) {
 
 HRESULT AccessibleObject::get_accRole(VARIANT child, VARIANT* role) {
     if (!role) return E_POINTER;
-    int element = 0;
-    AccessibleElement description;
-    const HRESULT found = Element(child, element, description);
-    if (FAILED(found)) return found;
+    const Part part = Find(child);
+    if (FAILED(part.found)) return part.found;
     role->vt = VT_I4;
-    role->lVal = static_cast<LONG>(SystemRole(description.role));
+    role->lVal = static_cast<LONG>(SystemRole(part.description.role));
     return S_OK;
 }
 
 HRESULT AccessibleObject::get_accState(VARIANT child, VARIANT* state) {
     if (!state) return E_POINTER;
-    int element = 0;
-    AccessibleElement description;
-    const HRESULT found = Element(child, element, description);
-    if (FAILED(found)) return found;
+    const Part part = Find(child);
+    if (FAILED(part.found)) return part.found;
     state->vt = VT_I4;
-    state->lVal = static_cast<LONG>(SystemState(description.state));
+    state->lVal = static_cast<LONG>(SystemState(part.description.state));
     return S_OK;
 }
 
@@ -227,59 +221,51 @@ HRESULT AccessibleObject::get_accSelection(VARIANT* selection) {
 }
 
 HRESULT AccessibleObject::get_accDefaultAction(VARIANT child, BSTR* action) {
-    int element = 0;
-    AccessibleElement description;
-    const HRESULT found = Element(child, element, description);
-    if (FAILED(found)) return found;
-    const wchar_t* verb = DefaultAction(description);
+    const Part part = Find(child);
+    if (FAILED(part.found)) return part.found;
+    const wchar_t* verb = DefaultAction(part.description);
     return GiveText(verb ? verb : L"", action);
 }
 
 HRESULT AccessibleObject::accSelect(long flags, VARIANT child) {
-    int element = 0;
-    AccessibleElement description;
-    const HRESULT found = Element(child, element, description);
-    if (FAILED(found)) return found;
+    const Part part = Find(child);
+    if (FAILED(part.found)) return part.found;
     if (flags != SELFLAG_TAKEFOCUS) return E_INVALIDARG;
-    if (element == 0) {
+    if (part.element == 0) {
         SetFocus(window_);
         return S_OK;
     }
-    return content_->Focus(element) ? S_OK : S_FALSE;
+    return content_->Focus(part.element) ? S_OK : S_FALSE;
 }
 
 HRESULT AccessibleObject::accLocation(long* left, long* top, long* width, long* height,
                                       VARIANT child) {
     if (!left || !top || !width || !height) return E_POINTER;
-    int element = 0;
-    AccessibleElement description;
-    const HRESULT found = Element(child, element, description);
-    if (FAILED(found)) return found;
-    POINT origin{description.place.left, description.place.top};
+    const Part part = Find(child);
+    if (FAILED(part.found)) return part.found;
+    POINT origin{part.description.place.left, part.description.place.top};
     ClientToScreen(window_, &origin);
     *left = origin.x;
     *top = origin.y;
-    *width = description.place.Width();
-    *height = description.place.Height();
+    *width = part.description.place.Width();
+    *height = part.description.place.Height();
     return S_OK;
 }
 
 HRESULT AccessibleObject::accNavigate(long direction, VARIANT start, VARIANT* end) {
     if (!end) return E_POINTER;
     GiveNothing(end);
-    int element = 0;
-    AccessibleElement description;
-    const HRESULT found = Element(start, element, description);
-    if (FAILED(found)) return found;
+    const Part part = Find(start);
+    if (FAILED(part.found)) return part.found;
     const int count = content_->Count();
     int next = -1;
-    if (element == 0) {
+    if (part.element == 0) {
         if (direction == NAVDIR_FIRSTCHILD && count > 0) next = 1;
         if (direction == NAVDIR_LASTCHILD && count > 0) next = count;
     } else if (direction == NAVDIR_NEXT || direction == NAVDIR_DOWN || direction == NAVDIR_RIGHT) {
-        if (element < count) next = element + 1;
+        if (part.element < count) next = part.element + 1;
     } else if (direction == NAVDIR_PREVIOUS || direction == NAVDIR_UP || direction == NAVDIR_LEFT) {
-        if (element > 1) next = element - 1;
+        if (part.element > 1) next = part.element - 1;
     }
     if (next < 0) return S_FALSE;
     GiveElement(next, end);
@@ -300,12 +286,10 @@ HRESULT AccessibleObject::accHitTest(long x, long y, VARIANT* child) {
 }
 
 HRESULT AccessibleObject::accDoDefaultAction(VARIANT child) {
-    int element = 0;
-    AccessibleElement description;
-    const HRESULT found = Element(child, element, description);
-    if (FAILED(found)) return found;
-    if (!DefaultAction(description)) return DISP_E_MEMBERNOTFOUND;
-    return content_->Activate(element) ? S_OK : S_FALSE;
+    const Part part = Find(child);
+    if (FAILED(part.found)) return part.found;
+    if (!DefaultAction(part.description)) return DISP_E_MEMBERNOTFOUND;
+    return content_->Activate(part.element) ? S_OK : S_FALSE;
 }
 
 HRESULT AccessibleObject::put_accName(VARIANT, BSTR) {

@@ -57,9 +57,14 @@ public:
 
 private:
     ~AccessibleObject() = default;
-    // The element a VARIANT names, described; an error when the object is
-    // gone or there is no such element.
-    HRESULT Element(const VARIANT& child, int& element, AccessibleElement& description) const;
+    // The element a VARIANT names, described; found is an error when the
+    // object is gone or there is no such element.
+    struct Part {
+        HRESULT found = E_INVALIDARG;
+        int element = 0;
+        AccessibleElement description;
+    };
+    Part Find(const VARIANT& child) const;
 
     LONG references_ = 1;
     HWND window_;
