@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <thread>
-#include <vector>
 
 #include "download/CurlSetup.h"
 #include "platform/Com.h"
@@ -21,25 +20,6 @@ bool CWinDownloader::CBindCallback::OnProgress(uint64_t progress, uint64_t progr
     callback(DL_CODE_PROGRESS, static_cast<double>(progress) / static_cast<double>(progressMax),
              L"");
     return true;
-}
-
-void CWinDownloader::CBindCallback::OnBytes(const char* data, size_t bytes) {
-    if (!follower) {
-        follower = std::make_unique<BlockFollower>(nullptr, [this](const std::vector<char>& block) {
-            signature->Update(block.data(), block.size());
-        });
-    }
-    follower->Append(data, bytes);
-}
-
-void CWinDownloader::CBindCallback::Restart() {
-    follower.reset();
-    signature = std::make_unique<platform::PackageSignature>();
-}
-
-const platform::PackageSignature& CWinDownloader::CBindCallback::Signature() {
-    if (follower) follower->Finish();
-    return *signature;
 }
 
 CWinDownloader::CWinDownloader(DownloadCallback callback, std::wstring url, std::wstring targetPath,

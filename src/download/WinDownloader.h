@@ -5,7 +5,6 @@
 #include <atomic>
 #include <memory>
 
-#include "download/BlockFollower.h"
 #include "download/Downloader.h"
 #include "download/PackageCheck.h"
 #include "platform/PackageSignature.h"
@@ -20,12 +19,10 @@ public:
     public:
         ~CBindCallback() override { cancelled = true; }
         bool OnProgress(uint64_t progress, uint64_t progressMax) override;
-        void OnBytes(const char* data, size_t bytes) override;
+        void OnBytes(const char* data, size_t bytes) override { signature->Update(data, bytes); }
         // A new attempt writes the file from its start.
-        void Restart();
-        // The signature of the attempt that ended, once it has followed every
-        // byte shown.
-        const platform::PackageSignature& Signature();
+        void Restart() { signature = std::make_unique<platform::PackageSignature>(); }
+        const platform::PackageSignature& Signature() const { return *signature; }
         // Ends the download under way at its next progress notice.
         void Cancel() { cancelled = true; }
         bool Cancelled() const { return cancelled; }
@@ -36,8 +33,6 @@ public:
         std::atomic<bool> cancelled{false};
         std::unique_ptr<platform::PackageSignature> signature =
             std::make_unique<platform::PackageSignature>();
-        // Hashes on a thread of its own, so the transfer never waits for it.
-        std::unique_ptr<BlockFollower> follower;
     };
 
     CWinDownloader(DownloadCallback callback, std::wstring url, std::wstring targetPath,
