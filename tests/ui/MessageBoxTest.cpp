@@ -28,6 +28,16 @@ struct BoxRun {
         }
         return false;
     }
+    // The words after "state NAME" in the line skin-view printed for it;
+    // "missing" when there is no such line.
+    std::string StateOf(const std::string& name) const {
+        const std::string start = "state " + name;
+        std::istringstream lines(output);
+        for (std::string l; std::getline(lines, l);) {
+            if (l == start || l.rfind(start + " ", 0) == 0) return l.substr(start.size());
+        }
+        return "missing";
+    }
 };
 
 // Runs skin-view --message-box with the script; text and caption when given.
@@ -87,7 +97,10 @@ class MessageBoxKeys : public ::testing::TestWithParam<const char*> {};
 // the system's close command, closes it with the cancelling result.
 TEST_P(MessageBoxKeys, EscapeDoesNothingAndTheSystemCloseGivesOne) {
     const BoxRun box = ShowBox(GetParam(), "key Escape\nwait 300\nstate closebtn\nkey Alt+F4\n");
-    EXPECT_TRUE(box.Printed("state closebtn")) << box.output;
+    // Neither pressed nor focused by the key. The pointer may rest over the
+    // button ("hot"): where it is depends on what used the display before.
+    const std::string state = box.StateOf("closebtn");
+    EXPECT_TRUE(state == "" || state == " hot") << box.output;
     EXPECT_FALSE(box.leftOpen) << box.output;
     EXPECT_EQ(box.result, 1) << box.output;
 }
