@@ -204,9 +204,7 @@ TEST_P(ScreenReader, ReadsAFailureBoxAsItOpens) {
 
     // The question before leaving, read and answered through the screen reader.
     ASSERT_TRUE(PressPart("关闭"));
-    listener.WaitFor("event dialogstart", listener.WaitFor("event dialogend", opened) + 1);
-    EXPECT_EQ(SaidOfShownParts(ReadWindow(Client(), Pid(), kBoxTitle)), kExitQuestion);
-    ASSERT_TRUE(Press(Client(), Pid(), kBoxTitle, "否"));
+    ReadBoxAndPress(listener, listener.WaitFor("event dialogend", opened) + 1, kExitQuestion, "否");
     WaitForPage(0);
     EXPECT_TRUE(sandbox->Running());
 }
@@ -225,7 +223,9 @@ TEST_P(ScreenReader, ReadsTheNetworkBoxAndTriesAgainThroughIt) {
 }
 
 TEST_P(ScreenReader, ReadsThePackagesMessageInABox) {
-    MakePackage("out Encode=UTF8\nout Message=请先关闭浏览器\nfile product.txt installed\nout State=Success\n");
+    MakePackage(
+        "out Encode=UTF8\nout Message=请先关闭浏览器\n"
+        "file product.txt installed\nout State=Success\n");
     Configure();
     Launch();
     Listener listener(Client(), Pid());
