@@ -38,7 +38,8 @@ TEST(PackageCheck, AnUnsignedPackageFailsForGoodOnEveryType) {
     Served served(MakeContent(3 << 20));
     for (const int type : kTypes) {
         SCOPED_TRACE("type " + std::to_string(type));
-        const fs::path target = served.dir / ("p" + std::to_string(type) + ".exe");
+        fs::path target = served.dir / "p";
+        target += std::to_string(type) + ".exe";
         DownloadRecorder recorder(type, served.Url(), target, CheckTrustedSigner);
         recorder.Start();
         ASSERT_TRUE(recorder.WaitFinal());

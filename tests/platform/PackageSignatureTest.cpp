@@ -148,8 +148,12 @@ const Case kCases[] = {
      [](const Fixtures& f) { return f.signedBytes + "\n"; }, platform::kSignatureMissing,
      NoSignature},
     {"the trailer moved onto another body", true,
-     [](const Fixtures& f) { return "x" + f.signedBytes.substr(1); }, platform::kSignatureMismatch,
-     Mismatch},
+     [](const Fixtures& f) {
+         std::string bytes = f.signedBytes;
+         bytes[0] = 'x';
+         return bytes;
+     },
+     platform::kSignatureMismatch, Mismatch},
     {"signed by another key", false, [](const Fixtures& f) { return ReadBytes(f.signedByOther); },
      platform::kSignatureUnknownSigner, [](const Fixtures& f) { return Untrusted(f.otherKeyId); }},
     {"shorter than a trailer, ending in the magic", true,
