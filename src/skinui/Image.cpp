@@ -10,9 +10,6 @@
 namespace SkinUI {
 namespace {
 
-// Images have no size limit of their own beyond what a skin could hold.
-constexpr uint64_t kMaxImageFileSize = 64u << 20;
-
 std::vector<uint8_t> ReadWholeFile(const std::wstring& path) {
     auto file = platform::OpenReadOnlyFile(path);
     if (!file || file->Size() == 0 || file->Size() > kMaxImageFileSize) return {};
@@ -28,12 +25,7 @@ std::vector<uint8_t> ReadFromArchive(const std::wstring& name) {
         opened = CSkinArchive::OpenFile(GetResourcePath() + GetResourceZipName());
         archive = opened.get();
     }
-    if (!archive) return {};
-    auto found = archive->Find(name);
-    if (!found || found->size == 0 || found->size > kMaxImageFileSize) return {};
-    std::vector<uint8_t> bytes(static_cast<size_t>(found->size));
-    if (!archive->Extract(found->index, bytes.data())) return {};
-    return bytes;
+    return archive ? archive->Read(name, kMaxImageFileSize) : std::vector<uint8_t>{};
 }
 
 std::vector<uint8_t> ReadImageBytes(const std::wstring& name) {
@@ -67,6 +59,9 @@ ImagePtr LoadImage(const std::wstring& name, const std::wstring& type, uint32_t 
     if (!type.empty()) {
         auto bytes = platform::FindModuleResource(GetResourceInstance(), name, type);
         return DecodeImage(bytes.data(), bytes.size(), mask);
+    }
+    if (mask == 0) {
+        if (ImagePtr image = FindPreloadedImage(name)) return image;
     }
     std::vector<uint8_t> bytes = ReadImageBytes(name);
     return DecodeImage(bytes.data(), bytes.size(), mask);

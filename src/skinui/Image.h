@@ -29,6 +29,9 @@ inline constexpr wchar_t kColorImageType[] = L"*COLOR*";
 // premultiplied value equals mask becomes transparent. Null on any failure.
 ImagePtr LoadImage(const std::wstring& name, const std::wstring& type = {}, uint32_t mask = 0);
 
+// Image files have no size limit of their own beyond what a skin could hold.
+inline constexpr uint64_t kMaxImageFileSize = uint64_t{64} << 20;
+
 // The most pixels an image may have: 4096 x 4096, more than any window shows.
 inline constexpr int64_t kMaxImagePixels = int64_t{1} << 24;
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/Paths.h"
+#include "skinui/ImagePreloader.h"
 #include "skinui/SkinArchive.h"
 
 namespace SkinUI {
@@ -18,6 +19,18 @@ struct ResourceState {
     bool cached = false;
     bool sevenZip = true;
     std::unique_ptr<CSkinArchive> archive;
+    // Declared after the archive it reads, so that it stops first.
+    std::unique_ptr<ImagePreloader> preloader;
+
+    void Close() {
+        preloader.reset();
+        archive.reset();
+    }
+    void Keep(std::unique_ptr<CSkinArchive> opened) {
+        Close();
+        archive = std::move(opened);
+        if (archive) preloader = std::make_unique<ImagePreloader>(*archive);
+    }
 };
 
 ResourceState& State() {
@@ -58,19 +71,19 @@ const std::wstring& GetResourcePath() {
 void SetResourceZipFile(const std::wstring& name, bool cached) {
     ResourceState& state = State();
     if (name == state.zipName && cached == state.cached) return;
-    state.archive.reset();
+    state.Close();
     state.zipName = name;
     state.cached = cached;
-    if (cached && state.sevenZip) state.archive = CSkinArchive::OpenFile(state.path + name);
+    if (cached && state.sevenZip) state.Keep(CSkinArchive::OpenFile(state.path + name));
 }
 
 void SetResourceZipMemory(const uint8_t* bytes, size_t length) {
     ResourceState& state = State();
     if (state.zipName == kMemoryArchiveName) return;
-    state.archive.reset();
+    state.Close();
     state.zipName = kMemoryArchiveName;
     state.cached = true;
-    state.archive = OpenArchiveBytes(bytes, length);
+    state.Keep(OpenArchiveBytes(bytes, length));
 }
 
 void SetArchiveKind(bool sevenZip) {
@@ -83,6 +96,10 @@ const std::wstring& GetResourceZipName() {
 const CSkinArchive* GetCachedArchive() {
     return State().archive.get();
 }
+ImagePtr FindPreloadedImage(std::wstring_view name) {
+    ImagePreloader* preloader = State().preloader.get();
+    return preloader ? preloader->Find(name) : nullptr;
+}
 bool IsSevenZipKind() {
     return State().sevenZip;
 }
@@ -92,7 +109,7 @@ bool IsArchiveCached() {
 
 void ResetResources() {
     ResourceState& state = State();
-    state.archive.reset();
+    state.Close();
     state.zipName.clear();
     state.cached = false;
 }

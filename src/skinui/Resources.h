@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "skinui/Image.h"
 
 namespace SkinUI {
 
@@ -38,6 +41,10 @@ const std::wstring& GetResourceZipName();
 // The cached archive, or null.
 const CSkinArchive* GetCachedArchive();
 bool IsArchiveCached();
+// The cached archive's image, decoded ahead of need as LoadImage decodes it
+// without a mask (see ImagePreloader); null without a cached archive and when
+// the archive holds no such image.
+ImagePtr FindPreloadedImage(std::wstring_view name);
 
 // Closes the archive and returns to plain files; used at shut-down.
 void ResetResources();

@@ -18,8 +18,7 @@ std::wstring WithSlashes(std::wstring_view name) {
 
 }  // namespace
 
-CSkinArchive::CSkinArchive(std::unique_ptr<ArchiveDecoder> decoder)
-    : decoder_(std::move(decoder)) {
+CSkinArchive::CSkinArchive(std::unique_ptr<ArchiveDecoder> decoder) : decoder_(std::move(decoder)) {
     for (const ArchiveDecoder::File& file : decoder_->Files())
         names_.push_back({file.name, file.itemIndex});
 }
@@ -54,15 +53,26 @@ bool CSkinArchive::DecodeThrough(size_t position) const {
     return position < entries_.size();
 }
 
-std::optional<CSkinArchive::Found> CSkinArchive::Find(std::wstring_view name) const {
+std::optional<size_t> CSkinArchive::Position(std::wstring_view name) const {
     const std::wstring wanted = WithSlashes(name);
-    std::lock_guard lock(mutex_);
     for (size_t i = 0; i < names_.size(); ++i) {
-        if (!EqualsNoCase(names_[i].name, wanted)) continue;
-        if (!DecodeThrough(i)) return std::nullopt;
-        return Found{entries_[i].itemIndex, entries_[i].content.size()};
+        if (EqualsNoCase(names_[i].name, wanted)) return i;
     }
     return std::nullopt;
+}
+
+std::vector<std::wstring> CSkinArchive::FileNames() const {
+    std::vector<std::wstring> names;
+    for (const Name& name : names_) names.push_back(name.name);
+    return names;
+}
+
+std::optional<CSkinArchive::Found> CSkinArchive::Find(std::wstring_view name) const {
+    const std::optional<size_t> position = Position(name);
+    if (!position) return std::nullopt;
+    std::lock_guard lock(mutex_);
+    if (!DecodeThrough(*position)) return std::nullopt;
+    return Found{entries_[*position].itemIndex, entries_[*position].content.size()};
 }
 
 bool CSkinArchive::Extract(uint32_t index, void* destination) const {
@@ -75,6 +85,14 @@ bool CSkinArchive::Extract(uint32_t index, void* destination) const {
         return true;
     }
     return false;
+}
+
+std::vector<uint8_t> CSkinArchive::Read(std::wstring_view name, uint64_t maxSize) const {
+    const std::optional<Found> found = Find(name);
+    if (!found || found->size == 0 || found->size > maxSize) return {};
+    std::vector<uint8_t> bytes(static_cast<size_t>(found->size));
+    if (!Extract(found->index, bytes.data())) return {};
+    return bytes;
 }
 
 const std::vector<CSkinArchive::Entry>& CSkinArchive::Entries() const {

@@ -37,9 +37,17 @@ public:
 
     // "\" and "/" are the same; letter case is ignored; the whole name must match.
     std::optional<Found> Find(std::wstring_view name) const;
+    // The file's place in archive order, found as Find finds it; nothing is decoded.
+    std::optional<size_t> Position(std::wstring_view name) const;
+    // Every file's name, in archive order; nothing is decoded.
+    std::vector<std::wstring> FileNames() const;
     // Copies the entry's content to destination (Found::size bytes); false for
     // an item index no entry has.
     bool Extract(uint32_t index, void* destination) const;
+
+    // The file's content; empty when it is missing, empty, larger than maxSize
+    // or cannot be decoded.
+    std::vector<uint8_t> Read(std::wstring_view name, uint64_t maxSize) const;
 
     // Every entry, the whole archive decoded.
     const std::vector<Entry>& Entries() const;
