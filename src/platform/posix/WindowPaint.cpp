@@ -74,18 +74,27 @@ void PresentPixels(WindowHandle window, const uint32_t* pixels, int width, int h
     WindowRect copy = Intersect(Intersect(area, {0, 0, width, height}), SurfaceRect(surface));
     if (IsEmpty(copy)) return;
     // The window is opaque: alpha becomes 255 on the way, and the layout in
-    // memory (B, G, R, A) is SDL's ARGB8888 on little-endian machines.
-    std::vector<uint32_t> opaque(static_cast<size_t>(copy.Width()) * copy.Height());
-    for (int y = 0; y < copy.Height(); ++y) {
-        const uint32_t* row = pixels + static_cast<size_t>(copy.top + y) * width + copy.left;
-        std::transform(row, row + copy.Width(), opaque.begin() + y * copy.Width(),
-                       [](uint32_t pixel) { return pixel | kOpaque; });
-    }
+    // memory (B, G, R, A) is SDL's ARGB8888 on little-endian machines. A
+    // surface of that layout, or of the same without alpha (what displays
+    // usually have), takes the rows as they are.
     SDL_LockSurface(surface);
     auto* target = static_cast<uint8_t*>(surface->pixels) + copy.top * surface->pitch +
                    copy.left * surface->format->BytesPerPixel;
-    SDL_ConvertPixels(copy.Width(), copy.Height(), SDL_PIXELFORMAT_ARGB8888, opaque.data(),
-                      copy.Width() * 4, surface->format->format, target, surface->pitch);
+    const uint32_t format = surface->format->format;
+    const bool sameLayout = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+    std::vector<uint32_t> opaque;
+    if (!sameLayout) opaque.resize(static_cast<size_t>(copy.Width()) * copy.Height());
+    for (int y = 0; y < copy.Height(); ++y) {
+        const uint32_t* row = pixels + static_cast<size_t>(copy.top + y) * width + copy.left;
+        uint32_t* out = sameLayout ? reinterpret_cast<uint32_t*>(target + y * surface->pitch)
+                                   : opaque.data() + static_cast<size_t>(y) * copy.Width();
+        std::transform(row, row + copy.Width(), out,
+                       [](uint32_t pixel) { return pixel | kOpaque; });
+    }
+    if (!sameLayout) {
+        SDL_ConvertPixels(copy.Width(), copy.Height(), SDL_PIXELFORMAT_ARGB8888, opaque.data(),
+                          copy.Width() * 4, format, target, surface->pitch);
+    }
     SDL_UnlockSurface(surface);
     SDL_Rect updated{copy.left, copy.top, copy.Width(), copy.Height()};
     SDL_UpdateWindowSurfaceRects(sdlWindow, &updated, 1);
