@@ -47,13 +47,12 @@ bool HashingFileWriter::Flush() {
     std::unique_lock<std::mutex> guard(lock_);
     changed_.wait(guard, [this] { return queued_.size() < kMaxQueuedBlocks; });
     queued_.push_back(std::move(current_));
-    if (spare_.empty()) {
-        current_ = std::vector<char>();
-        current_.reserve(kBlockBytes);
-    } else {
+    current_ = std::vector<char>();
+    if (!spare_.empty()) {
         current_ = std::move(spare_.back());
         spare_.pop_back();
     }
+    current_.reserve(kBlockBytes);
     changed_.notify_all();
     return true;
 }
@@ -84,8 +83,8 @@ void HashingFileWriter::HashLoop() {
         changed_.notify_all();
         guard.unlock();
         md5_.Update(block.data(), block.size());
-        signature_.Update(block.data(), block.size());
-        block.clear();
+        // The signature keeps the block and gives back one it is done with.
+        signature_.Take(block);
         guard.lock();
         spare_.push_back(std::move(block));
     }

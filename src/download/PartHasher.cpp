@@ -55,8 +55,7 @@ void PartHasher::Written(size_t index, std::vector<char>& block) {
     const auto bytes = static_cast<int64_t>(block.size());
     std::unique_lock<std::mutex> lock(lock_);
     if (index > front_) {
-        room_.wait_for(lock, kGiveWay,
-                       [this] { return over_ || handed_.size() < kBusyBlocks; });
+        room_.wait_for(lock, kGiveWay, [this] { return over_ || handed_.size() < kBusyBlocks; });
     }
     Part& part = parts_[index];
     // Everything before these bytes is hashed or handed over, so the hash
@@ -134,7 +133,8 @@ bool PartHasher::HashPart(size_t index, Utils::Md5& digest) {
             const bool read = ReadPart(file, part.path, position, offset, block.data(), bytes);
             if (read) {
                 digest.Update(block.data(), bytes);
-                signature_.Update(block.data(), bytes);
+                block.resize(bytes);
+                signature_.Take(block);
             }
             lock.lock();
             if (!read) return false;
@@ -151,13 +151,13 @@ void PartHasher::HashHandedBlock(std::unique_lock<std::mutex>& lock, Utils::Md5&
     std::vector<char> block = std::move(handed_.front());
     handed_.pop_front();
     lock.unlock();
-    digest.Update(block.data(), block.size());
-    signature_.Update(block.data(), block.size());
-    lock.lock();
     const auto bytes = static_cast<int64_t>(block.size());
+    digest.Update(block.data(), block.size());
+    // The signature keeps the block and gives back one it is done with.
+    signature_.Take(block);
+    lock.lock();
     hashed_ += bytes;
     handedBytes_ -= bytes;
-    block.clear();
     spare_.push_back(std::move(block));
     room_.notify_all();
 }

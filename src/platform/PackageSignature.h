@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -38,9 +39,10 @@ struct SignatureResult {
 
 // Follows a package's bytes as they are written, so that checking it needs no
 // second pass over the file, then checks the signature at the end. On POSIX
-// Update takes a copy and hashes it on a thread of its own, so the writer
-// does not wait for the hash unless it falls behind by a few MiB. On Win32 the
-// system reads the file itself: Update does nothing there.
+// the bytes are hashed on a thread of their own (Update copies them, Take
+// keeps the block), so the writer does not wait for the hash unless it falls
+// behind by a few MiB. On Win32 the system reads the file itself: Update and
+// Take do nothing there but empty the block.
 class PackageSignature {
 public:
     PackageSignature();
@@ -51,6 +53,10 @@ public:
     // The next bytes of the file, in order. How they are split across calls
     // makes no difference.
     void Update(const void* data, size_t bytes);
+    // The same for a whole block, without a copy: its bytes are taken and it is
+    // left empty, possibly with the room of a block taken earlier, to be filled
+    // again.
+    void Take(std::vector<char>& block);
 
     // Checks the file at the path. On POSIX, when the bytes given to Update add
     // up to the file's size, they are taken for its content; otherwise the

@@ -166,10 +166,12 @@ const Case kCases[] = {
      NoSignature},
 };
 
-// How the bytes arrive: the sizes of successive calls, repeated to the end.
+// How the bytes arrive: the sizes of successive calls, repeated to the end;
+// with `taken`, every other call hands a whole block over instead of a copy.
 struct Split {
     const char* name;
     std::vector<size_t> sizes;
+    bool taken = false;
 };
 
 const Split kSplits[] = {
@@ -179,13 +181,22 @@ const Split kSplits[] = {
     {"around the trailer's size", {79, 80, 81, 1, 160}},
     {"empty calls between", {0, 3, 0, 100000}},
     {"all at once", {SIZE_MAX}},
+    {"blocks taken whole between copies", {5, 64 * 1024, 79, 1}, true},
+    {"all taken at once", {SIZE_MAX}, true},
 };
 
 void Feed(platform::PackageSignature& signature, const std::string& bytes, const Split& split) {
     size_t at = 0;
     for (size_t call = 0; at < bytes.size(); ++call) {
         const size_t size = std::min(split.sizes[call % split.sizes.size()], bytes.size() - at);
-        signature.Update(bytes.data() + at, size);
+        if (split.taken && call % 2 == 0) {
+            std::vector<char> block(bytes.data() + at, bytes.data() + at + size);
+            signature.Take(block);
+            // What comes back is room to fill, holding nothing.
+            EXPECT_TRUE(block.empty());
+        } else {
+            signature.Update(bytes.data() + at, size);
+        }
         at += size;
     }
 }
@@ -261,15 +272,19 @@ TEST(PackageSignature, FollowsAPackageOfManyBlocks) {
     const auto made = SignPackage({Wide(files.dir / "large"), Wide(files.dir / "large.signed")});
     ASSERT_EQ(made.exitCode, 0) << made.output;
     const std::string signedBytes = ReadBytes(files.dir / "large.signed");
-    const Split oddBlocks{"1 MiB and a byte", {1024 * 1024 + 1}};
+    const Split splits[] = {{"1 MiB and a byte", {1024 * 1024 + 1}},
+                            {"1 MiB blocks taken whole", {1024 * 1024, 3}, true}};
     for (const auto& [bytes, code] :
          {std::pair{signedBytes, platform::kSignatureOk},
           std::pair{Flipped(signedBytes, 7 * 1024 * 1024 + 3), platform::kSignatureMismatch}}) {
         const fs::path path = files.dir / "large.case";
         WriteFile(path, bytes);
-        platform::PackageSignature signature;
-        Feed(signature, bytes, oddBlocks);
-        EXPECT_EQ(signature.Verify(Wide(path)).code, code);
+        for (const Split& split : splits) {
+            SCOPED_TRACE(split.name);
+            platform::PackageSignature signature;
+            Feed(signature, bytes, split);
+            EXPECT_EQ(signature.Verify(Wide(path)).code, code);
+        }
     }
 }
 

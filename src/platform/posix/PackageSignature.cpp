@@ -137,8 +137,9 @@ struct Follower {
 }  // namespace
 
 // Follows the bytes on a thread of its own, so that the writer of a download
-// pays for a copy of each block instead of its hash. Copies wait in blocks of
-// a fixed size; with enough of them waiting, Update waits for the hash.
+// pays at most for a copy of each block instead of its hash. Copies, and
+// blocks taken whole, wait in a queue; with enough of them waiting, the
+// writer waits for the hash.
 struct PackageSignature::State {
     ~State() {
         {
@@ -149,7 +150,7 @@ struct PackageSignature::State {
         if (worker.joinable()) worker.join();
     }
 
-    void Update(const uint8_t* data, size_t bytes) {
+    void Update(const char* data, size_t bytes) {
         fed += bytes;
         while (bytes > 0) {
             if (current.capacity() < kBlockBytes) current.reserve(kBlockBytes);
@@ -157,25 +158,33 @@ struct PackageSignature::State {
             current.insert(current.end(), data, data + n);
             data += n;
             bytes -= n;
-            if (current.size() == kBlockBytes) Hand();
+            if (current.size() == kBlockBytes) Hand(current);
         }
+    }
+
+    void Take(std::vector<char>& block) {
+        // The bytes copied before come first.
+        if (!current.empty()) Hand(current);
+        fed += block.size();
+        if (!block.empty()) Hand(block);
     }
 
     // Waits until every byte given so far is in the follower.
     void Settle() {
-        if (!current.empty()) Hand();
+        if (!current.empty()) Hand(current);
         std::unique_lock<std::mutex> guard(lock);
         changed.wait(guard, [this] { return queued.empty() && !busy; });
     }
 
-    void Hand() {
+    // Queues the block and leaves a spare one, or an empty one, in its place.
+    void Hand(std::vector<char>& block) {
         std::unique_lock<std::mutex> guard(lock);
         changed.wait(guard, [this] { return queued.size() < kMaxQueuedBlocks; });
-        queued.push_back(std::move(current));
+        queued.push_back(std::move(block));
         if (spare.empty()) {
-            current = std::vector<uint8_t>();
+            block = std::vector<char>();
         } else {
-            current = std::move(spare.back());
+            block = std::move(spare.back());
             spare.pop_back();
         }
         if (!worker.joinable()) worker = std::thread(&State::Run, this);
@@ -187,11 +196,11 @@ struct PackageSignature::State {
         for (;;) {
             changed.wait(guard, [this] { return closing || !queued.empty(); });
             if (closing) return;
-            std::vector<uint8_t> block = std::move(queued.front());
+            std::vector<char> block = std::move(queued.front());
             queued.pop_front();
             busy = true;
             guard.unlock();
-            follower.Update(block.data(), block.size());
+            follower.Update(reinterpret_cast<const uint8_t*>(block.data()), block.size());
             block.clear();
             guard.lock();
             busy = false;
@@ -205,11 +214,11 @@ struct PackageSignature::State {
 
     Follower follower;  // the worker's while it runs, anyone's once settled
     uint64_t fed = 0;
-    std::vector<uint8_t> current;  // the caller's
+    std::vector<char> current;  // the caller's
     std::mutex lock;
     std::condition_variable changed;
-    std::deque<std::vector<uint8_t>> queued;
-    std::vector<std::vector<uint8_t>> spare;
+    std::deque<std::vector<char>> queued;
+    std::vector<std::vector<char>> spare;
     bool busy = false;
     bool closing = false;
     std::thread worker;
@@ -220,7 +229,11 @@ PackageSignature::PackageSignature() : state_(std::make_unique<State>()) {}
 PackageSignature::~PackageSignature() = default;
 
 void PackageSignature::Update(const void* data, size_t bytes) {
-    state_->Update(static_cast<const uint8_t*>(data), bytes);
+    state_->Update(static_cast<const char*>(data), bytes);
+}
+
+void PackageSignature::Take(std::vector<char>& block) {
+    state_->Take(block);
 }
 
 SignatureResult PackageSignature::Verify(const std::wstring& path) const {

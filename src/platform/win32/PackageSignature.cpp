@@ -145,6 +145,10 @@ PackageSignature::~PackageSignature() = default;
 
 void PackageSignature::Update(const void*, size_t) {}
 
+void PackageSignature::Take(std::vector<char>& block) {
+    block.clear();
+}
+
 SignatureResult PackageSignature::Verify(const std::wstring& path) const {
     // Held open without write sharing, so that the file checked is the file
     // that stays.
