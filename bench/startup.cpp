@@ -105,9 +105,14 @@ double InstallPeakMiB(const fs::path& tools, const fs::path& program, const fs::
         }
     }
     std::ofstream(script) << "out Progress=0.5\nfile done.txt done\nout State=Success\n";
+    // The installer runs only a package its build's signer signed.
+    const fs::path body = root / "package.unsigned";
     Run((tools / "make-fake-package").string() + " --program " + (tools / "fake-package").string() +
         " --script " + script.string() + " --attach " + payload.string() + " --out " +
+        body.string());
+    Run((tools / "sign-package").string() + " " + body.string() + " " +
         (served / "package.exe").string());
+    fs::remove(body);
 
     platform::NativeHandle readEnd, writeEnd;
     platform::CreatePipe(readEnd, writeEnd);
