@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 namespace platform {
 
@@ -27,6 +28,11 @@ public:
     // Bytes received (0 when the peer has closed), or -1 on an error.
     long Receive(void* buffer, size_t size);
     bool SendAll(const void* data, size_t size);
+    // Sends the next bytes of the file from its current position, which moves
+    // past them; where the system can, they go from the file to the
+    // connection without passing through the program. The bytes the file had
+    // (fewer at its end, 0 past it), or -1 when the connection failed.
+    long long SendFile(std::FILE* file, size_t bytes);
     // Ends the connection both ways at once, while the socket stays open: safe
     // beside a thread that is using it, which then sees the connection end.
     void Shutdown() const;

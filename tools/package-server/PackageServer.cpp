@@ -189,7 +189,7 @@ bool PackageServer::SendFile(platform::Socket& connection, const Request& reques
     std::fseek(file.get(), static_cast<long>(range.first), SEEK_SET);
     // A paced body goes in small blocks, so that little of it waits in the
     // sockets when the client goes.
-    std::vector<char> block(rate > 0 ? kPacedBlockBytes : kSendBlockBytes);
+    const size_t blockBytes = rate > 0 ? kPacedBlockBytes : kSendBlockBytes;
     const auto begun = std::chrono::steady_clock::now();
     long long sent = 0;
     bool stalled = stall <= 0;
@@ -210,15 +210,15 @@ bool PackageServer::SendFile(platform::Socket& connection, const Request& reques
         }
         if (rate > 0)
             std::this_thread::sleep_until(begun + std::chrono::microseconds(sent * 1000000 / rate));
-        const size_t want = static_cast<size_t>(std::min<long long>(limit, block.size()));
-        const size_t got = std::fread(block.data(), 1, want, file.get());
+        const auto want = std::min<long long>(limit, static_cast<long long>(blockBytes));
+        const long long got = connection.SendFile(file.get(), static_cast<size_t>(want));
         if (got == 0) {
             whole = false;
             break;
         }
         // A block the connection failed on counts as sent: some of it may have gone.
-        sent += static_cast<long long>(got);
-        if (!connection.SendAll(block.data(), got)) {
+        sent += got < 0 ? want : got;
+        if (got < 0) {
             whole = false;
             break;
         }

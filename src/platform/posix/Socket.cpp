@@ -1,9 +1,12 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <signal.h>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <utility>
 
 #include "platform/Socket.h"
@@ -100,6 +103,36 @@ bool Socket::SendAll(const void* data, size_t size) {
         size -= static_cast<size_t>(n);
     }
     return true;
+}
+
+long long Socket::SendFile(std::FILE* file, size_t bytes) {
+    // sendfile has no MSG_NOSIGNAL: SIGPIPE waits blocked for this thread
+    // while it runs, and one that a peer gone away raised is taken before the
+    // thread's mask is restored.
+    sigset_t pipe, old;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, &old);
+    // From the stream's position, which its buffer may have moved away from
+    // the descriptor's; the stream is moved past what went.
+    off_t position = ftello(file);
+    long long done = position < 0 ? -1 : 0;
+    while (done >= 0 && static_cast<size_t>(done) < bytes) {
+        const ssize_t n = ::sendfile(static_cast<int>(handle_), fileno(file), &position,
+                                     bytes - static_cast<size_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) break;
+        if (n < 0) {
+            const timespec now{};
+            if (errno == EPIPE) sigtimedwait(&pipe, nullptr, &now);
+            done = -1;
+        } else {
+            done += n;
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    if (done > 0) fseeko(file, position, SEEK_SET);
+    return done;
 }
 
 void Socket::Shutdown() const {

@@ -1,6 +1,7 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/Socket.h"
@@ -106,6 +107,19 @@ bool Socket::SendAll(const void* data, size_t size) {
         size -= static_cast<size_t>(n);
     }
     return true;
+}
+
+long long Socket::SendFile(std::FILE* file, size_t bytes) {
+    char block[64 * 1024];
+    long long done = 0;
+    while (static_cast<size_t>(done) < bytes) {
+        const size_t want = std::min(sizeof block, bytes - static_cast<size_t>(done));
+        const size_t got = std::fread(block, 1, want, file);
+        if (got == 0) break;
+        if (!SendAll(block, got)) return -1;
+        done += static_cast<long long>(got);
+    }
+    return done;
 }
 
 void Socket::Shutdown() const {
