@@ -1,7 +1,8 @@
 #include "download/ResumeRecord.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <sstream>
+#include <string_view>
 
 #include "download/Downloader.h"
 #include "download/PartFile.h"
@@ -19,9 +20,29 @@ std::wstring Wide(const std::string& path) {
     return Utils::ToWide(path, Utils::kAnsiCodePage);
 }
 
-bool ReadField(std::istringstream& lines, const char* name, std::string& value) {
+// The record's lines one after another, as std::getline gives them. (A
+// string stream would bring the library's whole locale machinery into the
+// program, most of a megabyte.)
+class Lines {
+public:
+    explicit Lines(std::string_view text) : text_(text) {}
+
+    bool Next(std::string& line) {
+        if (at_ >= text_.size()) return false;
+        const size_t end = std::min(text_.find('\n', at_), text_.size());
+        line.assign(text_.substr(at_, end - at_));
+        at_ = end + 1;
+        return true;
+    }
+
+private:
+    std::string_view text_;
+    size_t at_ = 0;
+};
+
+bool ReadField(Lines& lines, const char* name, std::string& value) {
     std::string line;
-    if (!std::getline(lines, line)) return false;
+    if (!lines.Next(line)) return false;
     const std::string prefix = std::string(name) + " ";
     if (line.compare(0, prefix.size(), prefix) != 0) return false;
     value = line.substr(prefix.size());
@@ -54,13 +75,12 @@ std::optional<ResumeRecord> ReadResumeRecord(const std::string& path) {
     char buffer[kMaxRecordBytes + 1];
     const size_t size = std::fread(buffer, 1, sizeof buffer, file.get());
     if (size > static_cast<size_t>(kMaxRecordBytes)) return std::nullopt;
-    std::istringstream lines(std::string(buffer, size));
+    Lines lines(std::string_view(buffer, size));
     std::string heading, length, end;
     ResumeRecord record;
-    if (!std::getline(lines, heading) || heading != kHeading ||
-        !ReadField(lines, "md5", record.md5) || !ReadField(lines, "length", length) ||
-        !ParseLength(length, record.length) || !ReadField(lines, "validator", record.validator) ||
-        !std::getline(lines, end) || end != kEnd) {
+    if (!lines.Next(heading) || heading != kHeading || !ReadField(lines, "md5", record.md5) ||
+        !ReadField(lines, "length", length) || !ParseLength(length, record.length) ||
+        !ReadField(lines, "validator", record.validator) || !lines.Next(end) || end != kEnd) {
         return std::nullopt;
     }
     return record;
