@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "SkinFixtures.h"
 #include "platform/ModuleResource.h"
@@ -92,11 +91,8 @@ TEST(SkinArchive, RefusesWhatIsNoArchive) {
 }
 
 TEST(SkinArchive, DamagedFileKeepsTheEntriesBeforeIt) {
-    std::vector<uint8_t> bytes = ReadBytes(FixturePath("stored.7z"));
-    const char marker[] = "SECOND-ENTRY-CONTENT";
-    auto at = std::search(bytes.begin(), bytes.end(), marker, marker + std::strlen(marker));
-    ASSERT_NE(at, bytes.end());
-    at[3] ^= 0x20;  // the block's checksum no longer matches
+    const std::vector<uint8_t> bytes = skinui_test::DamagedStoredArchive();
+    ASSERT_FALSE(bytes.empty());
     auto archive = CSkinArchive::OpenMemory(bytes.data(), bytes.size());
     ASSERT_TRUE(archive);
     ASSERT_EQ(archive->Entries().size(), 1u);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -56,11 +55,8 @@ TEST(ImagePreloader, GivesEveryFileAsItWouldBeDecodedOnDemand) {
 }
 
 TEST(ImagePreloader, FilesPastADamagedOneAreNullAndNothingWaitsForThem) {
-    std::vector<uint8_t> bytes = ReadBytes(FixturePath("stored.7z"));
-    const char marker[] = "SECOND-ENTRY-CONTENT";
-    auto at = std::search(bytes.begin(), bytes.end(), marker, marker + std::strlen(marker));
-    ASSERT_NE(at, bytes.end());
-    at[3] ^= 0x20;  // the block's checksum no longer matches
+    const std::vector<uint8_t> bytes = skinui_test::DamagedStoredArchive();
+    ASSERT_FALSE(bytes.empty());
     auto archive = OpenFixture(bytes);
     ASSERT_TRUE(archive);
     ImagePreloader preloader(*archive);

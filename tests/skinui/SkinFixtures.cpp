@@ -1,5 +1,7 @@
 #include "SkinFixtures.h"
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -18,6 +20,15 @@ std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
 
 std::wstring WidePath(const std::filesystem::path& path) {
     return path.wstring();
+}
+
+std::vector<uint8_t> DamagedStoredArchive() {
+    std::vector<uint8_t> bytes = ReadBytes(FixturePath("stored.7z"));
+    const char marker[] = "SECOND-ENTRY-CONTENT";
+    auto at = std::search(bytes.begin(), bytes.end(), marker, marker + std::strlen(marker));
+    if (at == bytes.end()) return {};
+    at[3] ^= 0x20;  // the block's checksum no longer matches
+    return bytes;
 }
 
 }  // namespace skinui_test

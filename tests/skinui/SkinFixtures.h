@@ -14,6 +14,9 @@ namespace skinui_test {
 std::filesystem::path FixturePath(const std::string& name);
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path);
 std::wstring WidePath(const std::filesystem::path& path);
+// stored.7z with its second file damaged (its block fails its checksum);
+// empty if the fixture is not what it should be.
+std::vector<uint8_t> DamagedStoredArchive();
 
 class ResourceStateGuard {
 public:
