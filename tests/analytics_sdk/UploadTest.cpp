@@ -77,8 +77,14 @@ TEST(Upload, BodyEncodingRoundTripsThroughTheCollector) {
         const std::string encoded = body->substr(10, body->size() - 17);
         EXPECT_TRUE(OnlyEncodedBytes(encoded)) << encoded.substr(0, 200);
         sawPadding |= encoded.find("%3D") != std::string::npos;
-        EXPECT_EQ(RecordStore::Send(collector.Url(), Batch(records)).verdict,
-                  SendVerdict::kDelivered);
+        SendVerdict verdict = RecordStore::Send(collector.Url(), Batch(records)).verdict;
+        // A loaded machine (Wine) can let a send's 3-second limit pass before the collector
+        // answers: a batch the collector did not store is sent once more, so this stays a
+        // test of the encoding. One it stored and answered late still fails here.
+        if (verdict == SendVerdict::kTryLater && collector.Records().size() == all.size()) {
+            verdict = RecordStore::Send(collector.Url(), Batch(records)).verdict;
+        }
+        EXPECT_EQ(verdict, SendVerdict::kDelivered);
         for (const auto& record : records) all.push_back(nlohmann::json::parse(record).dump());
     }
     EXPECT_TRUE(sawPadding);
