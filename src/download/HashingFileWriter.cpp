@@ -47,8 +47,9 @@ bool HashingFileWriter::Flush() {
     std::unique_lock<std::mutex> guard(lock_);
     changed_.wait(guard, [this] { return queued_.size() < kMaxQueuedBlocks; });
     queued_.push_back(std::move(current_));
-    current_ = std::vector<char>();
-    if (!spare_.empty()) {
+    if (spare_.empty()) {
+        current_ = std::vector<char>();
+    } else {
         current_ = std::move(spare_.back());
         spare_.pop_back();
     }

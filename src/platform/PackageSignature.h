@@ -41,8 +41,8 @@ struct SignatureResult {
 // second pass over the file, then checks the signature at the end. On POSIX
 // the bytes are hashed on a thread of their own (Update copies them, Take
 // keeps the block), so the writer does not wait for the hash unless it falls
-// behind by a few MiB. On Win32 the system reads the file itself: Update and
-// Take do nothing there but empty the block.
+// behind by a few MiB. On Win32 the system reads the file itself: Update does
+// nothing there and Take only empties the block.
 class PackageSignature {
 public:
     PackageSignature();

@@ -24,9 +24,9 @@ void ImagePreloader::DecodeAll() {
             if (stopping_) return;
         }
         // Markup and other files are no image: DecodeImage refuses them by
-        // their first bytes.
+        // their first bytes, and an unreadable file by its missing ones.
         const std::vector<uint8_t> bytes = archive_.Read(names_[i], kMaxImageFileSize);
-        ImagePtr image = bytes.empty() ? nullptr : DecodeImage(bytes.data(), bytes.size(), 0);
+        ImagePtr image = DecodeImage(bytes.data(), bytes.size(), 0);
         {
             std::lock_guard lock(mutex_);
             images_[i] = std::move(image);

@@ -26,8 +26,8 @@ struct ResourceState {
         preloader.reset();
         archive.reset();
     }
+    // After Close.
     void Keep(std::unique_ptr<CSkinArchive> opened) {
-        Close();
         archive = std::move(opened);
         if (archive) preloader = std::make_unique<ImagePreloader>(*archive);
     }
