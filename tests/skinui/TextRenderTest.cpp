@@ -165,4 +165,32 @@ TEST(TextRender, LeavesOutGlyphsBeyondTheLimit) {
     EXPECT_LE(cut.left + cut.width, 50 + 2 * 20 + 4);
 }
 
+// Sizes and styles of one face drawn in turns by one renderer come out as
+// each does alone.
+TEST(TextRender, FontsOfOneFaceDrawnInTurnsKeepTheirOwnSize) {
+    const FontSpec fonts[] = {{kSkinFace, 12}, {kSkinFace, 30}, {kSkinFace, 12, true},
+                              {kSkinFace, 30, true}, {kSkinFace, 18, false, true}};
+    struct Alone {
+        platform::FontMetrics metrics;
+        std::vector<uint8_t> ink;
+        int width;
+    };
+    std::vector<Alone> alone;
+    for (const FontSpec& font : fonts) {
+        platform::TextRenderer renderer;
+        alone.push_back({renderer.Metrics(font), InkBytes(renderer.RenderLine(font, L"文A", 500)),
+                         renderer.MeasureLine(font, L"文A")});
+    }
+    platform::TextRenderer shared;
+    for (const FontSpec& font : fonts) shared.RenderLine(font, L"中", 500);
+    for (size_t i = std::size(fonts); i-- > 0;) {
+        SCOPED_TRACE(i);
+        const FontSpec& font = fonts[i];
+        EXPECT_EQ(InkBytes(shared.RenderLine(font, L"文A", 500)), alone[i].ink);
+        EXPECT_EQ(shared.MeasureLine(font, L"文A"), alone[i].width);
+        EXPECT_EQ(shared.Metrics(font).height, alone[i].metrics.height);
+        EXPECT_EQ(shared.Metrics(font).ascent, alone[i].metrics.ascent);
+    }
+}
+
 }  // namespace

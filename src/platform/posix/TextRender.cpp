@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SIZES_H
 #include FT_BITMAP_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
@@ -90,8 +91,12 @@ struct CachedGlyph {
     std::vector<uint8_t> coverage;  // width * rows, top row first
 };
 
+// A font shares its face with every other size and style drawn from the same
+// file, and has a size of its own: the hinter prepares a face once, which
+// costs as much as drawing a whole line.
 struct OpenFont {
-    FT_Face face = nullptr;
+    FT_Face face = nullptr;  // owned by the renderer's faces
+    FT_Size size = nullptr;  // owned by the face
     std::wstring family;
     bool syntheticBold = false;
     bool syntheticItalic = false;
@@ -127,13 +132,13 @@ struct TextRenderer::Impl {
     std::future<FcConfig*> pendingConfig = std::async(std::launch::async, FcInitLoadConfigAndFonts);
     FcConfig* config = nullptr;
     FT_Library library = nullptr;
+    std::map<std::pair<std::string, int>, FT_Face> faces;  // by file and index in it
     std::map<std::tuple<std::wstring, int, bool, bool>, OpenFont> fonts;
 
     Impl() { FT_Init_FreeType(&library); }
     ~Impl() {
-        for (auto& [key, font] : fonts) {
-            if (font.face) FT_Done_Face(font.face);
-        }
+        // Each face takes its sizes with it.
+        for (auto& [file, face] : faces) FT_Done_Face(face);
         if (library) FT_Done_FreeType(library);
         if (FcConfig* loaded = Config()) FcConfigDestroy(loaded);
     }
@@ -149,11 +154,10 @@ struct TextRenderer::Impl {
         if (found != fonts.end()) return found->second;
         OpenFont& font = fonts[key];
         FontFile file = FindFontFile(Config(), spec.face, spec.bold, spec.italic);
-        if (!library || file.path.empty() ||
-            FT_New_Face(library, file.path.c_str(), file.index, &font.face) != 0) {
-            font.face = nullptr;
-            return font;
-        }
+        FT_Face face = Face(file);
+        if (!face || FT_New_Size(face, &font.size) != 0) return font;
+        font.face = face;
+        FT_Activate_Size(font.size);
         FT_Set_Pixel_Sizes(font.face, 0, std::max(spec.size, 1));
         font.family = file.family;
         // What the face itself is: fontconfig reports the style it was asked
@@ -164,12 +168,24 @@ struct TextRenderer::Impl {
         return font;
     }
 
+    // The face of the file, opened on first use; null when it cannot be.
+    FT_Face Face(const FontFile& file) {
+        if (!library || file.path.empty()) return nullptr;
+        auto key = std::make_pair(file.path, file.index);
+        auto found = faces.find(key);
+        if (found != faces.end()) return found->second;
+        FT_Face face = nullptr;
+        if (FT_New_Face(library, file.path.c_str(), file.index, &face) != 0) return nullptr;
+        return faces[key] = face;
+    }
+
     // Loads the glyph of c into the face's slot, with the synthetic styles;
     // false when the face cannot draw it.
     static bool Load(OpenFont& font, wchar_t c) {
         // Control characters take no room, as line breaks in a single line.
         if (c < 0x20) return false;
         FT_UInt index = FT_Get_Char_Index(font.face, static_cast<FT_ULong>(c));
+        FT_Activate_Size(font.size);
         if (FT_Load_Glyph(font.face, index, kLoadFlags) != 0) return false;
         if (font.syntheticBold) FT_GlyphSlot_Embolden(font.face->glyph);
         if (font.syntheticItalic) FT_GlyphSlot_Oblique(font.face->glyph);
