@@ -12,6 +12,10 @@
 // be no faster than the rate, two no faster than twice the rate. Type 1 meets
 // curl, type 3 aria2c with two connections and the MD5 checked, like type 3;
 // two plain curls of a half each show what the server itself gives two connections.
+// Type 3 cannot come closer to its bound than those two curls and then the MD5
+// of the second half: the hash takes the bytes in order, so the second half,
+// which arrives beside the first, can only be hashed once the first is in; a
+// line shows that ceiling.
 // A line of its own shows what a restart costs: each type killed once half the
 // package is held, then run again, and the bytes nginx sent for both runs over
 // the package's size, goal at most 1.01.
@@ -36,10 +40,12 @@
 //
 //   bench_download [--loopback-mib N] [--limited-mib N]   (smaller for a quick look)
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -80,6 +86,19 @@ bool ParseSizes(int argc, char** argv, Sizes& sizes) {
         }
     }
     return argc % 2 == 1;
+}
+
+// Seconds Md5 takes over the second half of the file, read into memory first.
+double SecondHalfMd5Seconds(const std::string& path, size_t bytes) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> half(bytes - bytes / 2);
+    in.seekg(static_cast<std::streamoff>(bytes / 2));
+    in.read(half.data(), static_cast<std::streamsize>(half.size()));
+    const auto start = std::chrono::steady_clock::now();
+    Utils::Md5 md5;
+    md5.Update(half.data(), half.size());
+    md5.Final();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 bool AllCorrect(const std::vector<Contender>& contenders) {
@@ -156,6 +175,8 @@ std::vector<double> RunLimited(const fs::path& tools, const fs::path& scratch, s
         return {0, 0, 0, 0};
     }
     const std::string url = nginx.Url(path);
+    const double md5Half =
+        SecondHalfMd5Seconds((scratch / "www" / "files" / md5 / "pkg.bin").string(), bytes);
     const std::string run = (tools / "download-run").string();
     const std::string firstHalf = "0-" + std::to_string(bytes / 2 - 1);
     const std::string secondHalf = std::to_string(bytes / 2) + "-";
@@ -191,6 +212,9 @@ std::vector<double> RunLimited(const fs::path& tools, const fs::path& scratch, s
     const double type1VsCurl = contenders[1].best / contenders[0].best;
     const double type3VsAria2 = contenders[3].best / contenders[2].best;
     std::printf("type 1 vs curl %.2f, type 3 vs aria2c %.2f\n", type1VsCurl, type3VsAria2);
+    std::printf("type 3 at best: 2 x curl, then the second half's MD5 (%.3f s), %.2f of the "
+                "bound\n",
+                md5Half, twoConnections / (contenders[4].best + md5Half));
     std::printf("resume: killed at half the package and run again, bytes sent over the package, "
                 "type 1 %.3f, type 3 %.3f (goal at most 1.01; 0 = wrong file)\n",
                 resume1, resume3);
