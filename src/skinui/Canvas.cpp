@@ -29,6 +29,15 @@ int MapOffset(int i, int n, int m, bool tiled) {
     return tiled ? i % m : int(int64_t(i) * m / n);
 }
 
+// Copies count pixels where the mask, if any, lets them through.
+void CopyRow(const uint32_t* from, uint32_t* to, const uint8_t* mask, int count) {
+    if (!mask) {
+        std::copy_n(from, count, to);
+        return;
+    }
+    for (int i = 0; i < count; ++i) to[i] = mask[i] ? from[i] : to[i];
+}
+
 }  // namespace
 
 bool InRoundRect(const CRect& rect, int cx, int cy, int x, int y) {
@@ -108,11 +117,19 @@ void Canvas::DrawPart(const TLoadedImage& image, const CRect& dest, const CRect&
         columns[x - area.left] =
             source.left + MapOffset(x - dest.left, dest.Width(), source.Width(), xtiled);
     }
+    // An opaque image at its own width, as a background is: its pixels take
+    // the place of those under it, row by row.
+    const bool replaces = !image.hasAlpha && fade == 255 && !tint && source.Width() == dest.Width();
     for (int y = area.top; y < area.bottom; ++y) {
         int sy = source.top + MapOffset(y - dest.top, dest.Height(), source.Height(), ytiled);
         const uint32_t* from = &image.pixels[static_cast<size_t>(sy) * image.width];
         uint32_t* row = &pixels_[Index(0, y)];
         const uint8_t* mask = MaskRow(y);
+        if (replaces) {
+            CopyRow(from + columns.front(), row + area.left, mask ? mask + area.left : nullptr,
+                    area.Width());
+            continue;
+        }
         for (int x = area.left; x < area.right; ++x) {
             if (mask && !mask[x]) continue;
             uint32_t pixel = from[columns[x - area.left]];

@@ -148,6 +148,37 @@ TEST(Canvas, RoundClipCutsTheCorners) {
     EXPECT_EQ(canvas.Pixel(9, 0), 0xFFFFFFFFu);
 }
 
+// An image drawn at its own size under a round clip, as the main window's
+// background: opaque, it replaces the pixels inside the clip; translucent, it
+// blends over them; outside the clip nothing changes either way.
+TEST(Canvas, ImageAtItsOwnSizeUnderARoundClip) {
+    const uint32_t kUnder = 0xFF0000FF;
+    struct Case {
+        uint32_t pixel;
+        bool hasAlpha;
+        uint32_t inside;
+    };
+    const Case cases[] = {{0xFF00FF00, false, 0xFF00FF00}, {0x80800000, true, 0xFF80007F}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pixel);
+        TLoadedImage image = MakeImage(10, 6, std::vector<uint32_t>(60, c.pixel));
+        image.hasAlpha = c.hasAlpha;
+        Canvas canvas(12, 6);
+        canvas.Clear(kUnder);
+        canvas.PushRoundClip({1, 0, 11, 6}, 6, 6);
+        canvas.DrawImage(image, Place({1, 0, 11, 6}));
+        canvas.PopClip();
+        EXPECT_EQ(Picture(canvas, {{c.inside, '#'}, {kUnder, '-'}}),
+                  (std::vector<std::string>{"--########--", "-##########-", "-##########-",
+                                            "-##########-", "-##########-", "--########--"}));
+        // Without a clip, from the middle of the image.
+        Canvas plain(3, 1);
+        plain.Clear(kUnder);
+        plain.DrawImage(image, Place({0, 0, 3, 1}, {4, 2, 7, 3}));
+        EXPECT_EQ(Picture(plain, {{c.inside, '#'}})[0], "###");
+    }
+}
+
 TEST(Canvas, Borders) {
     Canvas canvas(5, 4);
     canvas.DrawBorder({0, 0, 5, 4}, 0xFFFFFFFF, {1, 1, 2, 1});
